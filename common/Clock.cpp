@@ -12,4 +12,6 @@ const Clock& Clock::current() {
     return clock ? *clock : s_systemClock;
 }
 
-void Clock::setCurrent(const Clock* clock) { s_current.store(clock); }
+void Clock::setCurrent(const Clock* clock) {
+    s_current.store(clock);
+}

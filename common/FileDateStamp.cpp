@@ -25,6 +25,10 @@ QDateTime FileDateStamp::unpack(qint32 stamp) {
     return QDateTime(d, tm);
 }
 
-QString FileDateStamp::text(const QDateTime& local) { return QString::number(pack(local)); }
+QString FileDateStamp::text(const QDateTime& local) {
+    return QString::number(pack(local));
+}
 
-QString FileDateStamp::now(const Clock& clock) { return text(clock.now()); }
+QString FileDateStamp::now(const Clock& clock) {
+    return text(clock.now());
+}

@@ -7,7 +7,9 @@
 class [[nodiscard]] Result {
 public:
     static Result success() { return Result(); }
-    static Result failure(const QString& error) { return Result(error.isEmpty() ? QStringLiteral("Unknown error") : error); }
+    static Result failure(const QString& error) {
+        return Result(error.isEmpty() ? QStringLiteral("Unknown error") : error);
+    }
 
     bool ok() const { return !m_failed; }
     explicit operator bool() const { return ok(); }

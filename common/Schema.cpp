@@ -142,9 +142,9 @@ const QStringList kIndexNames = {QStringLiteral("Ind_TunnelName"), QStringLitera
 }  // namespace
 
 const QStringList& Schema::tableNames() {
-    static const QStringList names = {QStringLiteral("tarnwick"),   QStringLiteral("TLogins"),
-                                      QStringLiteral("favorites"),  QStringLiteral("servconfig"),
-                                      QStringLiteral("sftp"),       QStringLiteral("bookmarks")};
+    static const QStringList names = {QStringLiteral("tarnwick"),  QStringLiteral("TLogins"),
+                                      QStringLiteral("favorites"), QStringLiteral("servconfig"),
+                                      QStringLiteral("sftp"),      QStringLiteral("bookmarks")};
     return names;
 }
 
@@ -164,8 +164,7 @@ Result Schema::createMainTables(SqlDatabase& db) {
                         textColumn(QStringLiteral("MENUCAPTION"), 1024, true) + QStringLiteral(")"));
     }
     if (r) {
-        r = run(db, QStringLiteral(
-                        "CREATE UNIQUE INDEX IF NOT EXISTS PRKEY1 ON favorites (MENULANGUAGE, MENUNAME)"));
+        r = run(db, QStringLiteral("CREATE UNIQUE INDEX IF NOT EXISTS PRKEY1 ON favorites (MENULANGUAGE, MENUNAME)"));
     }
     if (r) {
         r = run(db, QStringLiteral("CREATE TABLE IF NOT EXISTS servconfig (\n") +

@@ -15,7 +15,9 @@ int compareNoCase(void*, int lenA, const void* a, int lenB, const void* b) {
 
 }  // namespace
 
-SqlDatabase::~SqlDatabase() { close(); }
+SqlDatabase::~SqlDatabase() {
+    close();
+}
 
 QString SqlDatabase::describe(int code) const {
     QString text = m_db ? QString::fromUtf8(sqlite3_errmsg(m_db)) : QString();
@@ -25,7 +27,9 @@ QString SqlDatabase::describe(int code) const {
     return text;
 }
 
-QString SqlDatabase::engineError() const { return m_db ? QString::fromUtf8(sqlite3_errmsg(m_db)) : QString(); }
+QString SqlDatabase::engineError() const {
+    return m_db ? QString::fromUtf8(sqlite3_errmsg(m_db)) : QString();
+}
 
 Result SqlDatabase::open(const QString& fileName, const QString& password, OpenMode mode) {
     close();
@@ -90,12 +94,22 @@ Result SqlDatabase::exec(const QString& sql) {
     return Result::success();
 }
 
-Result SqlDatabase::begin() { return exec(QStringLiteral("BEGIN IMMEDIATE")); }
-Result SqlDatabase::commit() { return exec(QStringLiteral("COMMIT")); }
-Result SqlDatabase::rollback() { return exec(QStringLiteral("ROLLBACK")); }
+Result SqlDatabase::begin() {
+    return exec(QStringLiteral("BEGIN IMMEDIATE"));
+}
+Result SqlDatabase::commit() {
+    return exec(QStringLiteral("COMMIT"));
+}
+Result SqlDatabase::rollback() {
+    return exec(QStringLiteral("ROLLBACK"));
+}
 
-qint64 SqlDatabase::lastInsertId() const { return m_db ? sqlite3_last_insert_rowid(m_db) : 0; }
-int SqlDatabase::changes() const { return m_db ? sqlite3_changes(m_db) : 0; }
+qint64 SqlDatabase::lastInsertId() const {
+    return m_db ? sqlite3_last_insert_rowid(m_db) : 0;
+}
+int SqlDatabase::changes() const {
+    return m_db ? sqlite3_changes(m_db) : 0;
+}
 
 QStringList SqlDatabase::tableNames() const {
     QStringList names;
@@ -124,7 +138,9 @@ QList<SqlDatabase::Column> SqlDatabase::columns(const QString& table) const {
     return result;
 }
 
-SqlTransaction::SqlTransaction(SqlDatabase& db) : m_db(db), m_begun(db.begin()) { m_active = m_begun.ok(); }
+SqlTransaction::SqlTransaction(SqlDatabase& db) : m_db(db), m_begun(db.begin()) {
+    m_active = m_begun.ok();
+}
 
 SqlTransaction::~SqlTransaction() {
     if (m_active) {

@@ -22,7 +22,9 @@ QVariant SqlRows::value(int row, const QString& column) const {
 
 SqlStatement::SqlStatement(SqlDatabase& db, const QString& sql) : m_db(db), m_sql(sql) {}
 
-SqlStatement::~SqlStatement() { finalize(); }
+SqlStatement::~SqlStatement() {
+    finalize();
+}
 
 void SqlStatement::setSql(const QString& sql) {
     finalize();
@@ -39,7 +41,9 @@ void SqlStatement::finalize() {
     m_status = Result::success();
 }
 
-Result SqlStatement::prepare() { return ensurePrepared(); }
+Result SqlStatement::prepare() {
+    return ensurePrepared();
+}
 
 Result SqlStatement::ensurePrepared() {
     if (m_stmt) {
@@ -227,7 +231,9 @@ int SqlStatement::columnIndex(const QString& name) const {
     return m_columnIndex.value(name.toLower(), -1);
 }
 
-QVariant SqlStatement::value(const QString& column) const { return value(columnIndex(column)); }
+QVariant SqlStatement::value(const QString& column) const {
+    return value(columnIndex(column));
+}
 
 QStringList SqlStatement::columnNames() const {
     QStringList names;

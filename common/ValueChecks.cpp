@@ -19,12 +19,15 @@ bool IsValidIPv4(const QString& text) {
 }
 
 bool IsValidHostName(const QString& text) {
-    static const QRegularExpression re(QStringLiteral(
-        "^(([a-zA-Z0-9]|[a-zA-Z0-9][a-zA-Z0-9\\-]*[a-zA-Z0-9])\\.)*([A-Za-z0-9]|[A-Za-z0-9][A-Za-z0-9\\-]*[A-Za-z0-9])$"));
+    static const QRegularExpression re(
+        QStringLiteral("^(([a-zA-Z0-9]|[a-zA-Z0-9][a-zA-Z0-9\\-]*[a-zA-Z0-9])\\.)*([A-Za-z0-9]|[A-Za-z0-9][A-Za-z0-9\\-"
+                       "]*[A-Za-z0-9])$"));
     return wholeMatch(re, text);
 }
 
-bool IsValidHost(const QString& text) { return IsValidIPv4(text) || IsValidHostName(text); }
+bool IsValidHost(const QString& text) {
+    return IsValidIPv4(text) || IsValidHostName(text);
+}
 
 bool IsValidPort(const QString& text) {
     // An optional sign and decimal digits only: no blanks, no hexadecimal, no fractions.

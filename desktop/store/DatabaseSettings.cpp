@@ -6,7 +6,9 @@ namespace {
 const QString kKey = QStringLiteral("Database/Password");
 }
 
-QString DatabaseSettings::defaultPassword() { return QStringLiteral("Harbonix2461"); }
+QString DatabaseSettings::defaultPassword() {
+    return QStringLiteral("Harbonix2461");
+}
 
 QString DatabaseSettings::password() {
     QSettings settings(QStringLiteral("Drennic Software"), QStringLiteral("Tarnwick"));

@@ -11,9 +11,13 @@ TDMData::TDMData(const QString& dataFolder, const QString& password, QObject* pa
       m_appPath(dataFolder.isEmpty() ? AppPaths::dataFolder() : AppPaths::dataFolderFor(dataFolder, QString())),
       m_password(password.isEmpty() ? DatabaseSettings::password() : password) {}
 
-TDMData::~TDMData() { closeDatabase(); }
+TDMData::~TDMData() {
+    closeDatabase();
+}
 
-void TDMData::closeDatabase() { m_db.close(); }
+void TDMData::closeDatabase() {
+    m_db.close();
+}
 
 Result TDMData::CreateDataBase(bool IsFullcreate) {
     m_db.close();

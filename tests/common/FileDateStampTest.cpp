@@ -24,8 +24,10 @@ TEST(FileDateStamp, PacksKnownDates) {
 
 TEST(FileDateStamp, HasTwoSecondResolution) {
     const QDate day(2026, 3, 7);
-    EXPECT_EQ(FileDateStamp::pack(QDateTime(day, QTime(8, 0, 10))), FileDateStamp::pack(QDateTime(day, QTime(8, 0, 11))));
-    EXPECT_NE(FileDateStamp::pack(QDateTime(day, QTime(8, 0, 11))), FileDateStamp::pack(QDateTime(day, QTime(8, 0, 12))));
+    EXPECT_EQ(FileDateStamp::pack(QDateTime(day, QTime(8, 0, 10))),
+              FileDateStamp::pack(QDateTime(day, QTime(8, 0, 11))));
+    EXPECT_NE(FileDateStamp::pack(QDateTime(day, QTime(8, 0, 11))),
+              FileDateStamp::pack(QDateTime(day, QTime(8, 0, 12))));
     EXPECT_EQ(FileDateStamp::unpack(FileDateStamp::pack(QDateTime(day, QTime(8, 0, 11)))),
               QDateTime(day, QTime(8, 0, 10)));
 }

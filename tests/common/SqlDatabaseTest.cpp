@@ -111,7 +111,7 @@ TEST_F(SqlDatabaseTest, WrongPasswordAndForeignFilesFailWithoutChangingThem) {
     EXPECT_FALSE(other.open(text, QStringLiteral("pw")));
     EXPECT_EQ(QFileInfo(text).size(), 4096);
 
-    EXPECT_FALSE(other.open(m_dir.file(QStringLiteral("absent.db")), QStringLiteral("pw"),
-                            SqlDatabase::OpenMode::ReadWrite));
+    EXPECT_FALSE(
+        other.open(m_dir.file(QStringLiteral("absent.db")), QStringLiteral("pw"), SqlDatabase::OpenMode::ReadWrite));
     EXPECT_FALSE(QFile::exists(m_dir.file(QStringLiteral("absent.db"))));
 }

@@ -18,14 +18,20 @@ QByteArray fileBytes(const QString& path) {
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-Result insertTunnel(SqlDatabase& db, const QString& name, const QVariant& localPort = 2222,
-                    const QVariant& enable = 1, const QString& remark = QString()) {
+Result insertTunnel(SqlDatabase& db, const QString& name, const QVariant& localPort = 2222, const QVariant& enable = 1,
+                    const QString& remark = QString()) {
     SqlStatement ins(db, StoreSql::Ins_tarnwick);
-    const QList<std::pair<QString, QVariant>> values = {
-        {"TunnelName", name},        {"LocalPort", localPort},   {"SSHHost", "127.0.0.1"},
-        {"RemoteMAC", QVariant()},   {"SSHPort", 22},            {"SSHUser", "user"},
-        {"SSHPassword", "secret"},   {"RemoteHost", "10.0.0.5"}, {"RemotePort", 3389},
-        {"Enable", enable},          {"Remark", remark.isNull() ? QVariant() : QVariant(remark)}};
+    const QList<std::pair<QString, QVariant>> values = {{"TunnelName", name},
+                                                        {"LocalPort", localPort},
+                                                        {"SSHHost", "127.0.0.1"},
+                                                        {"RemoteMAC", QVariant()},
+                                                        {"SSHPort", 22},
+                                                        {"SSHUser", "user"},
+                                                        {"SSHPassword", "secret"},
+                                                        {"RemoteHost", "10.0.0.5"},
+                                                        {"RemotePort", 3389},
+                                                        {"Enable", enable},
+                                                        {"Remark", remark.isNull() ? QVariant() : QVariant(remark)}};
     for (const auto& [param, value] : values) {
         Result r = ins.bind(param, value);
         if (!r) {
