@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QString>
+#include <optional>
+
+#include "Result.h"
+
+class SqlDatabase;
+
+// The single row of the servconfig table: the master PIN and the tunnel database server's address and
+// credentials.
+struct ServerConfig {
+    QString HOST;
+    std::optional<int> PORT;  // empty when the user left the port empty
+    QString USER;
+    QString PASS;
+    QString PINCODE;
+    bool exists = false;  // false when the table has no row
+
+    // Reads the first row (an empty config when there is none).
+    static ServerConfig read(SqlDatabase& db, Result* status = nullptr);
+    // Replaces whatever the table holds by this one row, in one transaction.
+    Result replace(SqlDatabase& db) const;
+};
