@@ -15,6 +15,7 @@ set(CMAKE_CXX_EXTENSIONS OFF)
 function(tarnwick_add_test name label)
     add_executable(${name} ${ARGN})
     target_link_libraries(${name} PRIVATE tarnwick_config tarnwick_test_support GTest::gtest GTest::gmock)
+    target_compile_options(${name} PRIVATE -include ${CMAKE_SOURCE_DIR}/tests/support/QtPrinters.h)
     gtest_discover_tests(${name}
         DISCOVERY_TIMEOUT 60
         PROPERTIES LABELS ${label}

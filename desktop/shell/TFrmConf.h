@@ -1,0 +1,75 @@
+#pragma once
+
+#include <QDialog>
+#include <functional>
+
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QPushButton;
+class QToolButton;
+class SqlDatabase;
+
+// The Settings window: the master PIN, the tunnel database server's address and credentials, the visual
+// style and the interface language.
+class TFrmConf : public QDialog {
+    Q_OBJECT
+
+public:
+    struct Hooks {
+        // The language was switched in the window (already applied); the owner stores it.
+        std::function<void(int language)> languageChanged;
+        // A PIN was saved; the log-in window accepts it from now on.
+        std::function<void(const QString& pin)> pinSaved;
+    };
+
+    TFrmConf(SqlDatabase& db, int language, Hooks hooks, QWidget* parent = nullptr);
+
+    // Fills the edits from the stored settings (done when the window is shown).
+    void loadFromDatabase();
+
+protected:
+    void changeEvent(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void buildUi();
+    void ChangeLanguage();
+    void buildStyleMenu();
+    void BDefaultClick();
+    void BSaveClick();
+    void CBLangChange(int index);
+    void chooseStyle(const QString& name);
+
+    SqlDatabase& m_db;
+    int m_language;
+    Hooks m_hooks;
+    bool m_loaded = false;
+
+    QGroupBox* GBMasterPIN = nullptr;
+    QLabel* m_note = nullptr;
+    QLabel* LPIN = nullptr;
+    QLineEdit* EdPINCode = nullptr;
+    QLabel* LPINAgain = nullptr;
+    QLineEdit* EdPINCodeConfirm = nullptr;
+    QGroupBox* GBDBServer = nullptr;
+    QLabel* LSSHHost = nullptr;
+    QLineEdit* EdHost = nullptr;
+    QLabel* LSSHPort = nullptr;
+    QLineEdit* EdPort = nullptr;
+    QLabel* LSSHUser = nullptr;
+    QLineEdit* EdUser = nullptr;
+    QLabel* LSSHPassword = nullptr;
+    QLineEdit* EdPass = nullptr;
+    QToolButton* BPassShow = nullptr;
+    QGroupBox* GroupStyles = nullptr;
+    QToolButton* BtnStyle = nullptr;
+    QMenu* StyleMenu = nullptr;
+    QGroupBox* GroupBoxLanguage = nullptr;
+    QComboBox* CBLang = nullptr;
+    QPushButton* BDefault = nullptr;
+    QPushButton* BSave = nullptr;
+    QPushButton* BCancel = nullptr;
+};

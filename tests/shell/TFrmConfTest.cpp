@@ -1,0 +1,149 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QSettings>
+
+#include "PortRangeMessage.h"
+#include "ScriptedDialogs.h"
+#include "ServerConfig.h"
+#include "SqlStatement.h"
+#include "Styles.h"
+#include "TDMData.h"
+#include "TFrmConf.h"
+#include "TempFolder.h"
+#include "Translations.h"
+
+namespace {
+
+class TFrmConfTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(m_data.CreateDataBase(true));
+        ASSERT_TRUE(m_data.ReopenDatabase());
+    }
+    void TearDown() override { Translations::apply(0); }
+
+    std::unique_ptr<TFrmConf> open(int language = 0) {
+        TFrmConf::Hooks hooks;
+        hooks.pinSaved = [this](const QString& pin) { m_savedPin = pin; };
+        hooks.languageChanged = [this](int lang) { m_language = lang; };
+        auto window = std::make_unique<TFrmConf>(m_data.ABSDatabase1(), language, hooks);
+        window->loadFromDatabase();
+        return window;
+    }
+
+    void fill(TFrmConf& w, const QString& host, const QString& port, const QString& pin, const QString& confirm) {
+        w.findChild<QLineEdit*>(QStringLiteral("EdHost"))->setText(host);
+        w.findChild<QLineEdit*>(QStringLiteral("EdPort"))->setText(port);
+        w.findChild<QLineEdit*>(QStringLiteral("EdPINCode"))->setText(pin);
+        w.findChild<QLineEdit*>(QStringLiteral("EdPINCodeConfirm"))->setText(confirm);
+    }
+
+    TempFolder m_home;
+    TDMData m_data{m_home.path(), QStringLiteral("pw")};
+    QString m_savedPin;
+    int m_language = -1;
+};
+
+}  // namespace
+
+TEST_F(TFrmConfTest, SaveChecksInOrderAndStoresNothingOnFailure) {
+    const struct {
+        const char* host;
+        const char* port;
+        const char* pin;
+        const char* confirm;
+        Dialogs::Kind kind;
+        QString message;
+        const char* focus;
+    } cases[] = {
+        {"bad_host", "70000", "12", "1", Dialogs::Kind::Error, QStringLiteral("Enter valid Host!"), "EdHost"},
+        {"10.0.0.1", "70000", "12", "1", Dialogs::Kind::Error, PortRangeMessage::text(), "EdPort"},
+        {"10.0.0.1", "0", "1234", "1234", Dialogs::Kind::Error, PortRangeMessage::text(), "EdPort"},
+        {"", "", "123", "1", Dialogs::Kind::Information, QStringLiteral("PIN can be from 0000 to 9999"), "EdPINCode"},
+        {"", "", "1234", "123", Dialogs::Kind::Information, QStringLiteral("PIN can be from 0000 to 9999"),
+         "EdPINCodeConfirm"},
+        {"", "", "1234", "1235", Dialogs::Kind::Information,
+         QStringLiteral("The PIN and confirmation PIN did not match."), "EdPINCodeConfirm"},
+    };
+    for (const auto& c : cases) {
+        ScriptedDialogs dialogs;
+        auto w = open();
+        w->show();
+        fill(*w, QString::fromUtf8(c.host), QString::fromUtf8(c.port), QString::fromUtf8(c.pin),
+             QString::fromUtf8(c.confirm));
+        w->findChild<QPushButton*>(QStringLiteral("BSave"))->click();
+        ASSERT_EQ(dialogs.asked().size(), 1) << c.host << " " << c.port;
+        EXPECT_EQ(dialogs.asked()[0].kind, c.kind);
+        EXPECT_EQ(dialogs.asked()[0].text, c.message);
+        EXPECT_EQ(w->focusWidget() ? w->focusWidget()->objectName() : QString(), QString::fromUtf8(c.focus));
+        EXPECT_TRUE(w->isVisible()) << "the window stays open";
+        EXPECT_FALSE(ServerConfig::read(m_data.ABSDatabase1()).exists);
+        EXPECT_TRUE(m_savedPin.isEmpty());
+    }
+}
+
+TEST_F(TFrmConfTest, EmptyPortIsStoredAsNullAndShownEmpty) {
+    ScriptedDialogs dialogs;
+    {
+        auto w = open();
+        w->show();
+        fill(*w, QStringLiteral("srv-1.example"), QString(), QStringLiteral("0042"), QStringLiteral("0042"));
+        w->findChild<QLineEdit*>(QStringLiteral("EdUser"))->setText(QStringLiteral("alice"));
+        w->findChild<QLineEdit*>(QStringLiteral("EdPass"))->setText(QStringLiteral("s3cret"));
+        w->findChild<QPushButton*>(QStringLiteral("BSave"))->click();
+        EXPECT_TRUE(dialogs.asked().isEmpty());
+        EXPECT_EQ(w->result(), QDialog::Accepted);
+    }
+    const ServerConfig stored = ServerConfig::read(m_data.ABSDatabase1());
+    EXPECT_EQ(stored.HOST, QStringLiteral("srv-1.example"));
+    EXPECT_FALSE(stored.PORT.has_value());
+    EXPECT_EQ(stored.PINCODE, QStringLiteral("0042"));
+    EXPECT_EQ(m_savedPin, QStringLiteral("0042")) << "the log-in window is told the new PIN";
+
+    auto again = open();
+    EXPECT_EQ(again->findChild<QLineEdit*>(QStringLiteral("EdPort"))->text(), QString());
+    EXPECT_EQ(again->findChild<QLineEdit*>(QStringLiteral("EdUser"))->text(), QStringLiteral("alice"));
+    // A second save replaces the single row.
+    fill(*again, QStringLiteral("127.0.0.1"), QStringLiteral("21200"), QStringLiteral("9999"), QStringLiteral("9999"));
+    again->findChild<QPushButton*>(QStringLiteral("BSave"))->click();
+    SqlStatement count(m_data.ABSDatabase1(), QStringLiteral("select count(*), max(PORT) from servconfig"));
+    ASSERT_TRUE(count.next());
+    EXPECT_EQ(count.value(0).toInt(), 1);
+    EXPECT_EQ(count.value(1).toInt(), 21200);
+}
+
+TEST_F(TFrmConfTest, DefaultFillsTheServerWithoutSaving) {
+    ScriptedDialogs dialogs;
+    auto w = open();
+    w->findChild<QPushButton*>(QStringLiteral("BDefault"))->click();
+    EXPECT_EQ(w->findChild<QLineEdit*>(QStringLiteral("EdHost"))->text(), QStringLiteral("127.0.0.1"));
+    EXPECT_EQ(w->findChild<QLineEdit*>(QStringLiteral("EdPort"))->text(), QStringLiteral("21200"));
+    w->findChild<QPushButton*>(QStringLiteral("BCancel"))->click();
+    EXPECT_FALSE(ServerConfig::read(m_data.ABSDatabase1()).exists);
+}
+
+TEST_F(TFrmConfTest, LanguageAndStyleApplyAtOnce) {
+    ScriptedDialogs dialogs;
+    auto w = open();
+    w->findChild<QComboBox*>(QStringLiteral("CBLang"))->setCurrentIndex(1);
+    EXPECT_EQ(m_language, 1);
+    QCoreApplication::processEvents();  // windows re-label on the posted LanguageChange event
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("Настройки"));
+    EXPECT_EQ(w->findChild<QPushButton*>(QStringLiteral("BSave"))->text(), QStringLiteral("Запис"));
+
+    QMenu* menu = w->findChild<QMenu*>(QStringLiteral("StyleMenu"));
+    ASSERT_NE(menu, nullptr);
+    for (QAction* a : menu->actions()) {
+        if (a->text() == QStringLiteral("Cyan Dusk")) {
+            a->trigger();
+        }
+    }
+    EXPECT_EQ(Styles::current(), QStringLiteral("Cyan Dusk"));
+    EXPECT_EQ(QSettings().value(QStringLiteral("Style")).toString(), QStringLiteral("Cyan Dusk"));
+    Styles::apply(Styles::systemName());
+}

@@ -1,0 +1,15 @@
+#pragma once
+
+// Readable Qt values in test failure messages (included into every test source).
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <ostream>
+
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+inline void PrintTo(const QStringList& l, std::ostream* os) {
+    *os << '[' << l.join(QStringLiteral(", ")).toStdString() << ']';
+}
+inline void PrintTo(const QVariant& v, std::ostream* os) {
+    *os << (v.isNull() ? std::string("NULL") : v.toString().toStdString());
+}

@@ -1,0 +1,90 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="bg_BG">
+<context>
+    <name>TFrmConf</name>
+    <message>
+        <source>Settings</source>
+        <translation>Настройки</translation>
+    </message>
+    <message>
+        <source>Host</source>
+        <translation>Хост</translation>
+    </message>
+    <message>
+        <source>Port</source>
+        <translation>Порт</translation>
+    </message>
+    <message>
+        <source>User</source>
+        <translation>Потребител</translation>
+    </message>
+    <message>
+        <source>Password</source>
+        <translation>Парола</translation>
+    </message>
+    <message>
+        <source>PIN</source>
+        <translation>ПИН</translation>
+    </message>
+    <message>
+        <source>Confirm PIN</source>
+        <translation>Потвърди ПИН</translation>
+    </message>
+    <message>
+        <source>Default</source>
+        <translation>Подразбиране</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>Запис</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Отказ</translation>
+    </message>
+    <message>
+        <source> Language </source>
+        <translation> Език </translation>
+    </message>
+    <message>
+        <source>Styles</source>
+        <translation>Стилове</translation>
+    </message>
+    <message>
+        <source> Master PIN </source>
+        <translation> Главен PIN </translation>
+    </message>
+    <message>
+        <source> Tarnwick database server </source>
+        <translation> Tarnwick база данни сървър </translation>
+    </message>
+    <message>
+        <source>Default port 21200</source>
+        <translation>Порт по подразбиране 21200</translation>
+    </message>
+    <message>
+        <source>Style %1 not found.</source>
+        <translation>Стилът %1 не е намерен.</translation>
+    </message>
+    <message>
+        <source>Enter valid Host!</source>
+        <translation>Въведете валиден Host!</translation>
+    </message>
+    <message>
+        <source>PIN can be from 0000 to 9999</source>
+        <translation>ПИН може да бъде от 0000 до 9999</translation>
+    </message>
+    <message>
+        <source>The PIN and confirmation PIN did not match.</source>
+        <translation>ПИН кодът и ПИН за потвърждение не съвпадат.</translation>
+    </message>
+</context>
+<context>
+    <name>PortRangeMessage</name>
+    <message>
+        <source>The port must be a number from 1 to 65535.</source>
+        <translation>Портът трябва да бъде число от 1 до 65535.</translation>
+    </message>
+</context>
+</TS>
