@@ -42,9 +42,8 @@ TFormTunnelConfig::TFormTunnelConfig(TunnelStore& store, QWidget* parent) : QDia
 
     auto* form = new QFormLayout;
     form->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
-    const QList<QLineEdit*> edits = {m_txtTunnelName, m_txtLocalPort,   m_txtSSHHost,    m_txtSSHPort,
-                                     m_txtSSHUser,    m_txtSSHPassword, m_txtRemoteHost, m_txtRemotePort,
-                                     m_txtRemoteMAC,  m_txtRemark};
+    const QList<QLineEdit*> edits = {m_txtTunnelName,  m_txtLocalPort,  m_txtSSHHost,    m_txtSSHPort,   m_txtSSHUser,
+                                     m_txtSSHPassword, m_txtRemoteHost, m_txtRemotePort, m_txtRemoteMAC, m_txtRemark};
     for (QLineEdit* edit : edits) {
         auto* label = new QLabel(this);
         label->setObjectName(QLatin1Char('L') + edit->objectName().mid(3));

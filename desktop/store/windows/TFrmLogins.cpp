@@ -63,7 +63,8 @@ TFrmLogins::TFrmLogins(TunnelStore& store, const TunnelRecord& tunnel, QWidget* 
     m_DBTLoginns->setItemDelegate(m_delegate);
     m_DBTLoginns->setSelectionBehavior(QAbstractItemView::SelectItems);
     m_DBTLoginns->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_DBTLoginns->setEditTriggers(QAbstractItemView::AllEditTriggers);
+    m_DBTLoginns->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::SelectedClicked |
+                                  QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed);
     m_DBTLoginns->horizontalHeader()->setStretchLastSection(true);
     m_DBTLoginns->verticalHeader()->setDefaultSectionSize(m_DBTLoginns->fontMetrics().height() + 8);
 

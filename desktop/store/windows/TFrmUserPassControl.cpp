@@ -141,7 +141,8 @@ void TFrmUserPassControl::layOut() {
         m_EdSSHUser->setEnabled(false);
     }
     const double scale = logicalDpiY() / 96.0;
-    setFixedSize(static_cast<int>(std::lround(400 * scale)), static_cast<int>(std::lround(designHeight(m_mode) * scale)));
+    setFixedSize(static_cast<int>(std::lround(400 * scale)),
+                 static_cast<int>(std::lround(designHeight(m_mode) * scale)));
 }
 
 void TFrmUserPassControl::retranslate() {
