@@ -300,10 +300,13 @@ TEST_F(TunnelEditorTest, RemoveAllStopsClearsTheFilterAndEmptiesBothTables) {
 }
 
 TEST_F(TunnelEditorTest, SpeaksBulgarian) {
-    Translations::apply(1);
     QString title;
     QString ok;
+    QString englishTitle;
     m_dialogs.onDialog(QStringLiteral("TFormTunnelConfig"), [&](QDialog& d) {
+        englishTitle = d.windowTitle();
+        Translations::apply(1);  // the open window re-labels itself
+        QCoreApplication::processEvents();
         title = d.windowTitle();
         ok = d.findChild<QPushButton*>(QStringLiteral("btnOk"))->text();
         type(d, {{"txtLocalPort", "0"}});
@@ -313,6 +316,7 @@ TEST_F(TunnelEditorTest, SpeaksBulgarian) {
     m_commands.New(nullptr);
     const QStringList messages = m_dialogs.texts();
     Translations::apply(0);
+    EXPECT_EQ(englishTitle, QStringLiteral("Tunnel Configuration"));
     EXPECT_EQ(title, QStringLiteral("Конфигуриране на тунел"));
     EXPECT_EQ(ok, QStringLiteral("Запис"));
     EXPECT_EQ(messages, QStringList{QStringLiteral("Портът трябва да е цяло число от 1 до 65535.")});

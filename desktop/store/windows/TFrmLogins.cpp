@@ -102,7 +102,7 @@ TFrmLogins::TFrmLogins(TunnelStore& store, const TunnelRecord& tunnel, QWidget* 
     connect(m_BDelAll, &QPushButton::clicked, this, &TFrmLogins::onDeleteAll);
 
     retranslate();
-    resize(36 + 3 * 27 * charWidth + 33 * charWidth, 320);
+    resize(m_DBTLoginns->verticalHeader()->sizeHint().width() + (27 + 27 + 60) * charWidth + 48, 320);
     if (!r) {
         showFailure(r.error());
     }
