@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -9,7 +10,9 @@
 #include "LoginsModel.h"
 #include "ScriptedDialogs.h"
 #include "StoreFixture.h"
+#include "TFormTunnelConfig.h"
 #include "TFrmLogins.h"
+#include "TFrmUserPass.h"
 #include "TFrmUserPassControl.h"
 #include "Translations.h"
 #include "TunnelCommands.h"
@@ -304,4 +307,33 @@ TEST_F(CredentialsTest, WindowsSpeakBulgarian) {
     Translations::apply(0);
     EXPECT_EQ(seen, (QStringList{"SSH потребител: ", "Отказ", "Смяна на всички SSH Пароли",
                                  "Нова SSH Парола:", "Пароли", "Изтрива всички", "Парола"}));
+}
+
+// Each reveal button shows its password edit in plain text only while the mouse button is held down.
+TEST(RevealButtons, ShowThePasswordWhileHeld) {
+    StoreFixture f;
+    const TunnelRecord a = StoreFixture::sample(QStringLiteral("A"), 2000);
+    TFormTunnelConfig editor(f.store());
+    TFrmUserPass prompt;
+    TFrmUserPassControl control(f.store(), UserPassMode::ChangePassword, a);
+    const QList<std::tuple<QWidget*, const char*, const char*>> cases = {
+        {&editor, "btnShowPassword", "txtSSHPassword"},
+        {&prompt, "BitBtn1", "EdSSHPass"},
+        {&control, "BPass1", "EdSSHPass"},
+        {&control, "BPass2", "EdNewSSHPass"},
+        {&control, "BPass3", "EdConfirmSSHPass"},
+    };
+    for (const auto& [window, buttonName, editName] : cases) {
+        SCOPED_TRACE(buttonName);
+        window->show();
+        auto* button = window->findChild<QAbstractButton*>(QLatin1String(buttonName));
+        auto* edit = window->findChild<QLineEdit*>(QLatin1String(editName));
+        ASSERT_TRUE(button && edit);
+        EXPECT_EQ(edit->echoMode(), QLineEdit::Password);
+        QTest::mousePress(button, Qt::LeftButton);
+        EXPECT_EQ(edit->echoMode(), QLineEdit::Normal);
+        QTest::mouseRelease(button, Qt::LeftButton);
+        EXPECT_EQ(edit->echoMode(), QLineEdit::Password);
+        window->hide();
+    }
 }
