@@ -8,41 +8,13 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QStyledItemDelegate>
 #include <QTableView>
 #include <QVBoxLayout>
 
 #include "Dialogs.h"
+#include "LoginsDelegate.h"
 #include "LoginsModel.h"
 #include "TunnelStore.h"
-
-// Cell editors limited to the column's width in the store; remembers the open editor so that the
-// window can take its text over when it closes.
-class LoginsDelegate : public QStyledItemDelegate {
-public:
-    using QStyledItemDelegate::QStyledItemDelegate;
-
-    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
-                          const QModelIndex& index) const override {
-        QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
-        if (auto* edit = qobject_cast<QLineEdit*>(editor)) {
-            edit->setMaxLength(LoginsModel::maxLength(index.column()));
-        }
-        m_editor = editor;
-        return editor;
-    }
-
-    void commitOpenEditor() {
-        if (QWidget* editor = m_editor.data()) {
-            m_editor.clear();
-            emit commitData(editor);
-            emit closeEditor(editor, QAbstractItemDelegate::NoHint);
-        }
-    }
-
-private:
-    mutable QPointer<QWidget> m_editor;
-};
 
 TFrmLogins::TFrmLogins(TunnelStore& store, const TunnelRecord& tunnel, QWidget* parent)
     : QDialog(parent), m_store(store) {
