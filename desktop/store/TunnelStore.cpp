@@ -1,0 +1,309 @@
+#include "TunnelStore.h"
+
+#include "SqlDatabase.h"
+#include "SqlStatement.h"
+#include "StoreSql.h"
+#include "TDMData.h"
+
+namespace {
+
+// Texts typed by the user are stored as they are; an empty text is stored as empty, not as NULL.
+QVariant text(const QString& s) {
+    return s.isNull() ? QVariant(QStringLiteral("")) : QVariant(s);
+}
+
+Result bindAll(SqlStatement& q, const QList<std::pair<QString, QVariant>>& values) {
+    for (const auto& [name, value] : values) {
+        Result r = q.bind(name, value);
+        if (!r) {
+            return r;
+        }
+    }
+    return Result::success();
+}
+
+QList<std::pair<QString, QVariant>> tunnelValues(const TunnelRecord& t) {
+    return {{QStringLiteral("TunnelName"), text(t.TunnelName)},
+            {QStringLiteral("LocalPort"), t.LocalPort},
+            {QStringLiteral("SSHHost"), text(t.SSHHost)},
+            {QStringLiteral("RemoteMAC"), text(t.RemoteMAC)},
+            {QStringLiteral("SSHPort"), t.SSHPort},
+            {QStringLiteral("SSHUser"), text(t.SSHUser)},
+            {QStringLiteral("SSHPassword"), text(t.SSHPassword)},
+            {QStringLiteral("RemoteHost"), text(t.RemoteHost)},
+            {QStringLiteral("RemotePort"), t.RemotePort},
+            {QStringLiteral("Enable"), t.Enable},
+            {QStringLiteral("Remark"), text(t.Remark)}};
+}
+
+LoginRecord loginFrom(const SqlStatement& q) {
+    LoginRecord l;
+    l.ID = q.value(QStringLiteral("ID")).toLongLong();
+    l.TUNNELID = q.value(QStringLiteral("TUNNELID")).toLongLong();
+    l.TUser = q.value(QStringLiteral("TUser")).toString();
+    l.TPassword = q.value(QStringLiteral("TPassword")).toString();
+    l.Remark = q.value(QStringLiteral("Remark")).toString();
+    return l;
+}
+
+}  // namespace
+
+TunnelStore::TunnelStore(TDMData& data) : m_data(data) {}
+
+Result TunnelStore::db(SqlDatabase*& out) {
+    out = &m_data.ABSDatabase1();
+    if (!out->isOpen()) {
+        return m_data.ReopenDatabase();
+    }
+    return Result::success();
+}
+
+Result TunnelStore::run(const QString& sql, const QList<std::pair<QString, QVariant>>& values) {
+    SqlDatabase* d = nullptr;
+    Result r = db(d);
+    if (!r) {
+        return r;
+    }
+    SqlStatement q(*d, sql);
+    r = bindAll(q, values);
+    return r ? q.exec() : r;
+}
+
+Result TunnelStore::InsUpdtarnwick(const TunnelRecord& t, qint64* newId) {
+    SqlDatabase* d = nullptr;
+    Result r = db(d);
+    if (!r) {
+        return r;
+    }
+    std::optional<TunnelRecord> existing;
+    r = tunnel(t.ID, existing);
+    if (!r) {
+        return r;
+    }
+    QList<std::pair<QString, QVariant>> values = tunnelValues(t);
+    if (existing) {
+        values.append({QStringLiteral("ID"), existing->ID});
+        r = run(StoreSql::upd_tarnwick, values);
+        if (r && newId) {
+            *newId = existing->ID;
+        }
+        return r;
+    }
+    r = run(StoreSql::Ins_tarnwick, values);
+    if (r && newId) {
+        *newId = d->lastInsertId();
+    }
+    return r;
+}
+
+Result TunnelStore::deleteTunnel(qint64 id) {
+    SqlDatabase* d = nullptr;
+    Result r = db(d);
+    if (!r) {
+        return r;
+    }
+    SqlTransaction tx(*d);
+    if (!tx.begun()) {
+        return tx.begun();
+    }
+    r = run(StoreSql::del_tarnwick, {{QStringLiteral("ID"), id}});
+    if (r) {
+        r = run(StoreSql::DelTunnelLogins, {{QStringLiteral("TUNNELID"), id}});
+    }
+    return r ? tx.commit() : r;
+}
+
+Result TunnelStore::deleteAll() {
+    SqlDatabase* d = nullptr;
+    Result r = db(d);
+    if (!r) {
+        return r;
+    }
+    SqlTransaction tx(*d);
+    if (!tx.begun()) {
+        return tx.begun();
+    }
+    r = run(StoreSql::delall_tarnwick, {});
+    if (r) {
+        r = run(StoreSql::DelAllLogins, {});
+    }
+    return r ? tx.commit() : r;
+}
+
+Result TunnelStore::tunnel(qint64 id, std::optional<TunnelRecord>& out) {
+    out.reset();
+    SqlDatabase* d = nullptr;
+    Result r = db(d);
+    if (!r) {
+        return r;
+    }
+    SqlStatement q(*d, StoreSql::sel_tarnwick);
+    r = q.bind(QStringLiteral("ID"), id);
+    if (!r) {
+        return r;
+    }
+    if (q.next()) {
+        out = TunnelRecord::fromStatement(q);
+    }
+    return q.status();
+}
+
+Result TunnelStore::tunnels(QList<TunnelRecord>& out) {
+    out.clear();
+    SqlDatabase* d = nullptr;
+    Result r = db(d);
+    if (!r) {
+        return r;
+    }
+    SqlStatement q(*d, StoreSql::selall_tarnwick);
+    while (q.next()) {
+        out.append(TunnelRecord::fromStatement(q));
+    }
+    return q.status();
+}
+
+Result TunnelStore::findTunnelName(const QString& name, std::optional<qint64>& id) {
+    id.reset();
+    SqlDatabase* d = nullptr;
+    Result r = db(d);
+    if (!r) {
+        return r;
+    }
+    SqlStatement q(*d, StoreSql::sel_TunnelName_tarnwick);
+    r = q.bind(QStringLiteral("TunnelName"), text(name));
+    if (!r) {
+        return r;
+    }
+    if (q.next()) {
+        id = q.value(QStringLiteral("ID")).toLongLong();
+    }
+    return q.status();
+}
+
+Result TunnelStore::findLocalPort(int port, QList<qint64>& ids) {
+    ids.clear();
+    SqlDatabase* d = nullptr;
+    Result r = db(d);
+    if (!r) {
+        return r;
+    }
+    SqlStatement q(*d, StoreSql::sel_LocalPort_tarnwick);
+    r = q.bind(QStringLiteral("LocalPort"), port);
+    if (!r) {
+        return r;
+    }
+    while (q.next()) {
+        ids.append(q.value(QStringLiteral("ID")).toLongLong());
+    }
+    return q.status();
+}
+
+QString TunnelStore::copyName(const QString& name) {
+    return QString(QStringLiteral("Copy of ") + name).left(254);
+}
+
+Result TunnelStore::logins(qint64 tunnelId, QList<LoginRecord>& out) {
+    out.clear();
+    SqlDatabase* d = nullptr;
+    Result r = db(d);
+    if (!r) {
+        return r;
+    }
+    SqlStatement q(*d, StoreSql::QSelTLogins);
+    r = q.bind(QStringLiteral("TUNNELID"), tunnelId);
+    if (!r) {
+        return r;
+    }
+    while (q.next()) {
+        out.append(loginFrom(q));
+    }
+    return q.status();
+}
+
+Result TunnelStore::firstLogin(qint64 tunnelId, std::optional<LoginRecord>& out) {
+    out.reset();
+    QList<LoginRecord> all;
+    Result r = logins(tunnelId, all);
+    if (r && !all.isEmpty()) {
+        out = all.first();
+    }
+    return r;
+}
+
+Result TunnelStore::insertLogin(LoginRecord& login) {
+    SqlDatabase* d = nullptr;
+    Result r = db(d);
+    if (!r) {
+        return r;
+    }
+    r = run(StoreSql::INSTLogins, {{QStringLiteral("TUNNELID"), login.TUNNELID},
+                                   {QStringLiteral("TUser"), text(login.TUser)},
+                                   {QStringLiteral("TPassword"), text(login.TPassword)},
+                                   {QStringLiteral("Remark"), text(login.Remark)}});
+    if (r) {
+        login.ID = d->lastInsertId();
+    }
+    return r;
+}
+
+Result TunnelStore::updateLogin(const LoginRecord& login) {
+    return run(QStringLiteral("update TLogins set TUser = :TUser, TPassword = :TPassword, Remark = :Remark "
+                              "where ID = :ID"),
+               {{QStringLiteral("TUser"), text(login.TUser)},
+                {QStringLiteral("TPassword"), text(login.TPassword)},
+                {QStringLiteral("Remark"), text(login.Remark)},
+                {QStringLiteral("ID"), login.ID}});
+}
+
+Result TunnelStore::deleteLogin(qint64 loginId) {
+    return run(QStringLiteral("delete from TLogins where ID = :ID"), {{QStringLiteral("ID"), loginId}});
+}
+
+Result TunnelStore::deleteTunnelLogins(qint64 tunnelId) {
+    return run(StoreSql::DelTunnelLogins, {{QStringLiteral("TUNNELID"), tunnelId}});
+}
+
+Result TunnelStore::storedPassword(qint64 id, QString& out) {
+    out.clear();
+    SqlDatabase* d = nullptr;
+    Result r = db(d);
+    if (!r) {
+        return r;
+    }
+    SqlStatement q(*d, QStringLiteral("select SSHPassword from tarnwick where ID = :ID"));
+    r = q.bind(QStringLiteral("ID"), id);
+    if (!r) {
+        return r;
+    }
+    if (q.next()) {
+        out = q.value(0).toString();
+    }
+    return q.status();
+}
+
+Result TunnelStore::setSSHUser(qint64 id, const QString& user) {
+    return run(QStringLiteral("update tarnwick set SSHUser = :SSHUser where ID = :ID"),
+               {{QStringLiteral("SSHUser"), text(user)}, {QStringLiteral("ID"), id}});
+}
+
+Result TunnelStore::setSSHPassword(qint64 id, const QString& password) {
+    return run(QStringLiteral("update tarnwick set SSHPassword = :SSHPassword where ID = :ID"),
+               {{QStringLiteral("SSHPassword"), text(password)}, {QStringLiteral("ID"), id}});
+}
+
+Result TunnelStore::setAllSSHUsers(const QString& user) {
+    return run(QStringLiteral("update tarnwick set SSHUser = :SSHUser"), {{QStringLiteral("SSHUser"), text(user)}});
+}
+
+Result TunnelStore::setAllSSHPasswords(const QString& password) {
+    return run(QStringLiteral("update tarnwick set SSHPassword = :SSHPassword"),
+               {{QStringLiteral("SSHPassword"), text(password)}});
+}
+
+bool TunnelStore::oldPasswordMatches(const QString& stored, const QString& typed) {
+    qsizetype end = stored.size();
+    while (end > 0 && stored.at(end - 1) <= QLatin1Char(' ')) {
+        --end;
+    }
+    return stored.left(end) == typed;
+}

@@ -1,0 +1,205 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="bg_BG">
+<context>
+    <name>LoginsModel</name>
+    <message>
+        <source>User</source>
+        <translation>Потребител</translation>
+    </message>
+    <message>
+        <source>Password</source>
+        <translation>Парола</translation>
+    </message>
+    <message>
+        <source>Remark</source>
+        <translation>Забележка</translation>
+    </message>
+</context>
+<context>
+    <name>StoreTexts</name>
+    <message>
+        <source>The port must be a whole number from 1 to 65535.</source>
+        <translation>Портът трябва да е цяло число от 1 до 65535.</translation>
+    </message>
+    <message>
+        <source>Enter valid Host!</source>
+        <translation>Въведете валиден Host!</translation>
+    </message>
+    <message>
+        <source>Invalid MAC address.</source>
+        <translation>Невалиден МАК адрес.</translation>
+    </message>
+    <message>
+        <source>Tunnel </source>
+        <translation>Тунел </translation>
+    </message>
+    <message>
+        <source> already exists!</source>
+        <translation> вече съществува!</translation>
+    </message>
+    <message>
+        <source>Local Port </source>
+        <translation>Локален порт </translation>
+    </message>
+    <message>
+        <source> already exists.</source>
+        <translation> вече съществува.</translation>
+    </message>
+    <message>
+        <source>You can not edit a running tunnel!</source>
+        <translation>Не може да редактирате стартиран тунел!</translation>
+    </message>
+    <message>
+        <source>Delete all tunnels?</source>
+        <translation>Изтриване на всички тунели?</translation>
+    </message>
+    <message>
+        <source>Invalid old ssh password!</source>
+        <translation>Невалидна стара ssh парола!</translation>
+    </message>
+    <message>
+        <source>New and confirmed password are not equal!</source>
+        <translation>Новата и потвърдената парола не са еднакви!</translation>
+    </message>
+    <message>
+        <source>Change competed succesfuly.</source>
+        <translation>Смяната завърши успешно.</translation>
+    </message>
+</context>
+<context>
+    <name>TFormTunnelConfig</name>
+    <message>
+        <source>Tunnel Configuration</source>
+        <translation>Конфигуриране на тунел</translation>
+    </message>
+    <message>
+        <source>Tunnel Name:</source>
+        <translation>Име на тунела:</translation>
+    </message>
+    <message>
+        <source>Local Port (incoming connections):</source>
+        <translation>Локален порт (входящи възки):</translation>
+    </message>
+    <message>
+        <source>SSH Host:</source>
+        <translation>SSH хост:</translation>
+    </message>
+    <message>
+        <source>SSH Port:</source>
+        <translation>SSH порт:</translation>
+    </message>
+    <message>
+        <source>SSH User:</source>
+        <translation>SSH потребител:</translation>
+    </message>
+    <message>
+        <source>SSH Password:</source>
+        <translation>SSH парола:</translation>
+    </message>
+    <message>
+        <source>Remote Host:</source>
+        <translation>Отдалечен хост:</translation>
+    </message>
+    <message>
+        <source>Remote Port:</source>
+        <translation>Отдалечен порт:</translation>
+    </message>
+    <message>
+        <source>Remote Mac:</source>
+        <translation>Отдалечен Mac:</translation>
+    </message>
+    <message>
+        <source>Remark:</source>
+        <translation>Забележка:</translation>
+    </message>
+    <message>
+        <source>Enable</source>
+        <translation>Активен</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>Запис</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Отказ</translation>
+    </message>
+</context>
+<context>
+    <name>TFrmLogins</name>
+    <message>
+        <source>Passwords</source>
+        <translation>Пароли</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Изтрива</translation>
+    </message>
+    <message>
+        <source>Delete All</source>
+        <translation>Изтрива всички</translation>
+    </message>
+</context>
+<context>
+    <name>TFrmUserPass</name>
+    <message>
+        <source>SSH User: </source>
+        <translation>SSH потребител: </translation>
+    </message>
+    <message>
+        <source>SSH Password: </source>
+        <translation>SSH парола: </translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Отказ</translation>
+    </message>
+</context>
+<context>
+    <name>TFrmUserPassControl</name>
+    <message>
+        <source>Old SSH User:</source>
+        <translation>Стар SSH Потребител:</translation>
+    </message>
+    <message>
+        <source>New SSH User:</source>
+        <translation>Нов SSH Потребител:</translation>
+    </message>
+    <message>
+        <source>Old SSH Password:</source>
+        <translation>Стара SSH Парола:</translation>
+    </message>
+    <message>
+        <source>New SSH Password:</source>
+        <translation>Нова SSH Парола:</translation>
+    </message>
+    <message>
+        <source>Confirm SSH Password:</source>
+        <translation>Потвърди SSH Паролата:</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Отказ</translation>
+    </message>
+</context>
+<context>
+    <name>UserPassModes</name>
+    <message>
+        <source>Change SSH User</source>
+        <translation>Смяна на SSH Потребител</translation>
+    </message>
+    <message>
+        <source>Change SSH Password</source>
+        <translation>Смяна на SSH Парола</translation>
+    </message>
+    <message>
+        <source>Change All SSH Users</source>
+        <translation>Смяна на всички SSH Потребители.</translation>
+    </message>
+    <message>
+        <source>Change All SSH Password</source>
+        <translation>Смяна на всички SSH Пароли</translation>
+    </message>
+</context>
+</TS>
