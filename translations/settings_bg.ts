@@ -80,11 +80,4 @@
         <translation>ПИН кодът и ПИН за потвърждение не съвпадат.</translation>
     </message>
 </context>
-<context>
-    <name>PortRangeMessage</name>
-    <message>
-        <source>The port must be a number from 1 to 65535.</source>
-        <translation>Портът трябва да бъде число от 1 до 65535.</translation>
-    </message>
-</context>
 </TS>

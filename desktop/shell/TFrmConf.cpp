@@ -15,7 +15,7 @@
 #include <QVBoxLayout>
 
 #include "Dialogs.h"
-#include "PortRangeMessage.h"
+#include "StoreTexts.h"
 #include "ServerConfig.h"
 #include "Styles.h"
 #include "Translations.h"
@@ -256,7 +256,7 @@ void TFrmConf::BSaveClick() {
     }
     const QString port = EdPort->text();
     if (!port.trimmed().isEmpty() && !IsValidPort(port)) {
-        Dialogs::error(this, PortRangeMessage::text());
+        Dialogs::error(this, StoreTexts::portRange());
         EdPort->setFocus();
         return;
     }

@@ -7,7 +7,7 @@
 #include <QPushButton>
 #include <QSettings>
 
-#include "PortRangeMessage.h"
+#include "StoreTexts.h"
 #include "ScriptedDialogs.h"
 #include "ServerConfig.h"
 #include "SqlStatement.h"
@@ -62,8 +62,8 @@ TEST_F(TFrmConfTest, SaveChecksInOrderAndStoresNothingOnFailure) {
         const char* focus;
     } cases[] = {
         {"bad_host", "70000", "12", "1", Dialogs::Kind::Error, QStringLiteral("Enter valid Host!"), "EdHost"},
-        {"10.0.0.1", "70000", "12", "1", Dialogs::Kind::Error, PortRangeMessage::text(), "EdPort"},
-        {"10.0.0.1", "0", "1234", "1234", Dialogs::Kind::Error, PortRangeMessage::text(), "EdPort"},
+        {"10.0.0.1", "70000", "12", "1", Dialogs::Kind::Error, StoreTexts::portRange(), "EdPort"},
+        {"10.0.0.1", "0", "1234", "1234", Dialogs::Kind::Error, StoreTexts::portRange(), "EdPort"},
         {"", "", "123", "1", Dialogs::Kind::Information, QStringLiteral("PIN can be from 0000 to 9999"), "EdPINCode"},
         {"", "", "1234", "123", Dialogs::Kind::Information, QStringLiteral("PIN can be from 0000 to 9999"),
          "EdPINCodeConfirm"},
