@@ -10,6 +10,7 @@ export TARNWICK_TEST_SSH_USER=$user
 export TARNWICK_TEST_SSH_PASSWORD=${TARNWICK_TEST_SSH_PASSWORD:-Kestrel-Fjord-7314}
 seconds=${TUNNEL_BENCH_SECONDS:-4}
 idle_tunnels=${TUNNEL_BENCH_IDLE:-50}
+parts=" ${TUNNEL_BENCH_PARTS:-throughput echo latency memory} "
 
 if [[ $(id -u) -ne 0 ]] || ! id "$user" >/dev/null 2>&1; then
     echo "tunnel benchmarks skipped: need root and user '$user' (scripts/test-setup.sh)"
@@ -121,7 +122,7 @@ iperf_mbs() { # port streams [-R]
         awk '/receiver/ { for (i = 1; i <= NF; i++) if ($i == "Mbits/sec") v = $(i - 1) } END { printf "%.0f", v / 8 }'
 }
 
-for streams in 1 16; do
+[[ $parts == *" throughput "* ]] && for streams in 1 16; do
     for dir in up down; do
         flag=
         [[ $dir == down ]] && flag=-R
@@ -131,13 +132,18 @@ for streams in 1 16; do
     done
 done
 
+if [[ $parts == *" echo "* ]]; then
 ours=$("$bin" concurrent "$ours_echo" 200 1048576)
 theirs=$("$bin" concurrent "$ssh_echo" 200 1048576)
 echo "tunnel_echo_200x1MiB: tarnwick $ours s, ssh -L $theirs s, every byte intact, ratio $(ratio "$theirs" "$ours")"
+fi
 
+if [[ $parts == *" latency "* ]]; then
 ours=$("$bin" latency "$ours_echo" 1000)
 theirs=$("$bin" latency "$ssh_echo" 1000)
 echo "tunnel_connect_echo_close_median: tarnwick $ours us, ssh -L $theirs us, ratio $(ratio "$theirs" "$ours")"
+fi
+[[ $parts == *" memory "* ]] || exit 0
 
 # Idle tunnels: growth of the engine's resident memory per tunnel against the proportional set size
 # of one `ssh -L` process per tunnel.

@@ -36,9 +36,11 @@ using Clock = std::chrono::steady_clock;
 
 long rssKib() {
     QFile f(QStringLiteral("/proc/self/status"));
-    if (!f.open(QIODevice::ReadOnly)) return 0;
+    if (!f.open(QIODevice::ReadOnly))
+        return 0;
     for (const QByteArray& line : f.readAll().split('\n')) {
-        if (line.startsWith("VmRSS:")) return line.mid(6).trimmed().split(' ').value(0).toLong();
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLong();
     }
     return 0;
 }
@@ -63,7 +65,8 @@ int connectTo(int port, bool nonblocking) {
         ::close(fd);
         return -1;
     }
-    if (nonblocking) ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_NONBLOCK);
+    if (nonblocking)
+        ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_NONBLOCK);
     return fd;
 }
 
@@ -84,10 +87,13 @@ int serve(int sshPort, int destPort, int localPort, int count) {
         s.destHost = QStringLiteral("127.0.0.1");
         s.destPort = destPort;
         auto f = std::make_unique<SshForward>(s);
-        Result r = f->connectSession(
-            [&](const QString& host, ssh_key key) { return store.verify(host, key, [](const QString&) { return true; }); });
-        if (r) r = f->listen();
-        if (r) r = f->startRelay();
+        Result r = f->connectSession([&](const QString& host, ssh_key key) {
+            return store.verify(host, key, [](const QString&) { return true; });
+        });
+        if (r)
+            r = f->listen();
+        if (r)
+            r = f->startRelay();
         if (!r) {
             std::cerr << "tunnel " << i << ": " << r.error().toStdString() << std::endl;
             return 1;
@@ -139,12 +145,14 @@ int concurrent(int port, int connections, long bytes) {
         }
         for (size_t i = 0; i < conns.size(); ++i) {
             Conn& c = conns[i];
-            if (c.fd < 0 || !fds[i].revents) continue;
+            if (c.fd < 0 || !fds[i].revents)
+                continue;
             if (c.sent < bytes && (fds[i].revents & POLLOUT)) {
                 const long n = std::min<long>(long(chunk.size()), bytes - c.sent);
                 for (long k = 0; k < n; ++k) chunk[size_t(k)] = pattern(c.sent + k, int(i));
                 const ssize_t w = ::send(c.fd, chunk.data(), size_t(n), MSG_NOSIGNAL);
-                if (w > 0) c.sent += w;
+                if (w > 0)
+                    c.sent += w;
                 if (c.sent == bytes && !c.shut) {
                     ::shutdown(c.fd, SHUT_WR);
                     c.shut = true;
@@ -154,7 +162,8 @@ int concurrent(int port, int connections, long bytes) {
                 const ssize_t r = ::recv(c.fd, in.data(), in.size(), 0);
                 if (r > 0) {
                     for (ssize_t k = 0; k < r; ++k) {
-                        if (in[size_t(k)] != pattern(c.received + k, int(i))) c.bad = true;
+                        if (in[size_t(k)] != pattern(c.received + k, int(i)))
+                            c.bad = true;
                     }
                     c.received += r;
                 } else if (r == 0 || (errno != EAGAIN && errno != EINTR)) {
@@ -182,12 +191,15 @@ int latency(int port, int count) {
     for (int i = 0; i < count; ++i) {
         const auto start = Clock::now();
         const int fd = connectTo(port, false);
-        if (fd < 0) return 1;
-        if (::send(fd, out, sizeof(out), MSG_NOSIGNAL) != ssize_t(sizeof(out))) return 1;
+        if (fd < 0)
+            return 1;
+        if (::send(fd, out, sizeof(out), MSG_NOSIGNAL) != ssize_t(sizeof(out)))
+            return 1;
         size_t got = 0;
         while (got < sizeof(in)) {
             const ssize_t r = ::recv(fd, in + got, sizeof(in) - got, 0);
-            if (r <= 0) return 1;
+            if (r <= 0)
+                return 1;
             got += size_t(r);
         }
         ::close(fd);
@@ -226,12 +238,15 @@ int main(int argc, char** argv) {
     if (mode == QLatin1String("serve") && a.size() >= 5) {
         return serve(a[2].toInt(), a[3].toInt(), a[4].toInt(), a.size() > 5 ? a[5].toInt() : 1);
     }
-    if (mode == QLatin1String("echo")) return echo();
+    if (mode == QLatin1String("echo"))
+        return echo();
     if (mode == QLatin1String("concurrent") && a.size() == 5) {
         return concurrent(a[2].toInt(), a[3].toInt(), a[4].toLong());
     }
-    if (mode == QLatin1String("latency") && a.size() == 4) return latency(a[2].toInt(), a[3].toInt());
-    if (mode == QLatin1String("freeports") && a.size() == 3) return freePorts(a[2].toInt());
+    if (mode == QLatin1String("latency") && a.size() == 4)
+        return latency(a[2].toInt(), a[3].toInt());
+    if (mode == QLatin1String("freeports") && a.size() == 3)
+        return freePorts(a[2].toInt());
     std::cerr << "usage: tunnel_bench serve|echo|concurrent|latency ..." << std::endl;
     return 2;
 }

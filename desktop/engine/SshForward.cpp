@@ -90,8 +90,14 @@ public:
                 break;  // stop requested
             }
             const bool sessionActive = fds[2].revents != 0 || again;
-            if (!m_broken && ssh_event_dopoll(event, 0) == SSH_ERROR && ssh_is_connected(m_session) == 0) {
-                m_broken = true;
+            // libssh reads the socket in small steps, one per call: take what is there now.
+            for (int step = 0; !m_broken && step < 64; ++step) {
+                const int polled = ssh_event_dopoll(event, 0);
+                if (polled == SSH_ERROR && ssh_is_connected(m_session) == 0) {
+                    m_broken = true;
+                }
+                if (polled != SSH_OK)
+                    break;
             }
             again = false;
             const size_t polled = m_connections.size();
