@@ -81,6 +81,8 @@ bool TunnelController::askOnUiThread(const QString& text) {
 
 Result TunnelController::connectOffThread(TunnelClient& client) {
     Result result = Result::failure(QStringLiteral("Not connected"));
+    m_connecting = &client;
+    m_connectCancelled = false;
     QEventLoop loop;
     SshForward& forward = client.forward();
     std::thread worker([this, &forward, &result, &loop] {
@@ -91,6 +93,7 @@ Result TunnelController::connectOffThread(TunnelClient& client) {
     });
     loop.exec();
     worker.join();
+    m_connecting = nullptr;
     return result;
 }
 
@@ -102,6 +105,11 @@ void TunnelController::removeTunnel(qint64 id) {
         was = true;
     }
     while (TunnelClient* client = findClient(id)) {
+        if (client == m_connecting) {
+            // Stopped while connecting: the start gives up once the connect returns.
+            m_connectCancelled = true;
+            break;
+        }
         client->disconnectClient();
         delete client;
     }
@@ -124,6 +132,12 @@ bool TunnelController::Createtunnel(const TunnelRecord& record, const QString& U
     auto* client = new TunnelClient(record.ID, settings, this);
     m_newtunnelNEW = client;
     Result started = connectOffThread(*client);
+    if (m_connectCancelled) {
+        // Every tunnel was stopped (for instance the window closes) while this one connected.
+        m_connectCancelled = false;
+        removeTunnel(record.ID);
+        return false;
+    }
     if (started) {
         auto* channel = new TunnelChannel(record.ID, client, this);
         m_newtunnelNEWChannel = channel;
@@ -152,6 +166,10 @@ bool TunnelController::DeleteAlltunnel() {
     }
     const QList<TunnelClient*> clients = findChildren<TunnelClient*>(QString(), Qt::FindDirectChildrenOnly);
     for (qsizetype i = clients.size() - 1; i >= 0; --i) {
+        if (clients.at(i) == m_connecting) {
+            m_connectCancelled = true;
+            continue;
+        }
         clients.at(i)->disconnectClient();
         delete clients.at(i);
     }

@@ -86,6 +86,9 @@ private:
     HostKeyStore& m_keys;
     TunnelUi& m_ui;
     QPointer<TunnelClient> m_newtunnelNEW;
+    // The client whose connect runs on a worker thread right now; it is never freed under that thread.
+    TunnelClient* m_connecting = nullptr;
+    bool m_connectCancelled = false;
     QPointer<TunnelChannel> m_newtunnelNEWChannel;
     bool m_credentialsObtained = false;
     int m_busy = 0;

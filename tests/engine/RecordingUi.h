@@ -4,6 +4,7 @@
 #include <QList>
 #include <QStringList>
 #include <QThread>
+#include <functional>
 
 #include "TunnelUi.h"
 
@@ -17,6 +18,7 @@ public:
     QList<bool> hostKeyAnswers;  // taken in turn; OK when empty
     bool credentialsGiven = true;
     int offUiThreadCalls = 0;
+    std::function<void()> whileAsking;  // runs inside the key question, before it is answered
 
     void log(const QString& line) override { note(), logs << line; }
     void showError(const QString& text) override { note(), errors << text; }
@@ -24,6 +26,8 @@ public:
     bool confirmHostKey(const QString& text) override {
         note();
         questions << text;
+        if (whileAsking)
+            whileAsking();
         return hostKeyAnswers.isEmpty() ? true : hostKeyAnswers.takeFirst();
     }
     bool userPass(const TunnelRecord& record, QString& user, QString& password) override {

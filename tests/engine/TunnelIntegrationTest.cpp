@@ -292,4 +292,29 @@ TEST_F(TunnelTest, CancelledCredentialsAbandonTheStartSilently) {
     EXPECT_FALSE(m_controller->credentialsObtained());
 }
 
+TEST_F(TunnelTest, StopAllWhileATunnelConnectsAbandonsThatStart) {
+    const TunnelRecord t = record(12, QStringLiteral("kappa"));
+    m_ui.whileAsking = [&] { EXPECT_TRUE(m_controller->DeleteAlltunnel()); };
+    EXPECT_FALSE(m_controller->Start(t, 1));
+    EXPECT_TRUE(m_ui.errors.isEmpty());
+    EXPECT_FALSE(m_controller->findClient(12));
+    EXPECT_FALSE(isListening(t.LocalPort));
+    m_ui.whileAsking = nullptr;
+    EXPECT_TRUE(m_controller->Start(t, 1));
+}
+
+TEST_F(TunnelTest, ATunnelWhoseServerWentAwayStillStopsAndStartsAgain) {
+    const TunnelRecord t = record(13, QStringLiteral("lambda"));
+    ASSERT_TRUE(m_controller->Start(t, 1));
+    m_sshd.stop();
+    // The tunnel still counts as running; a connection through it is closed without data.
+    bool ok = false;
+    EXPECT_TRUE(echoThrough(t.LocalPort, QByteArrayLiteral("hello"), &ok).isEmpty());
+    EXPECT_TRUE(m_controller->isRunning(13));
+    EXPECT_TRUE(m_controller->Stop(t));
+    ASSERT_TRUE(m_sshd.start().isEmpty());
+    ASSERT_TRUE(m_controller->Start(t, 1));
+    EXPECT_TRUE(echoThrough(t.LocalPort, QByteArrayLiteral("hello")) == QByteArrayLiteral("hello"));
+}
+
 }  // namespace

@@ -1,5 +1,6 @@
 #include "SshdServer.h"
 
+#include <signal.h>
 #include <unistd.h>
 
 #include <QDeadlineTimer>
@@ -133,6 +134,24 @@ QString SshdServer::start(bool otherKey) {
 
 void SshdServer::stop() {
     if (m_process.state() != QProcess::NotRunning) {
+        // sshd leaves the sessions it forked running when it stops; end them too, as a server that goes
+        // away would.
+        const qint64 master = m_process.processId();
+        const QStringList entries = QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+        for (const QString& entry : entries) {
+            bool numeric = false;
+            const int pid = entry.toInt(&numeric);
+            if (!numeric)
+                continue;
+            QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+            if (!stat.open(QIODevice::ReadOnly))
+                continue;
+            const QByteArray text = stat.readAll();
+            const QList<QByteArray> fields = text.mid(text.lastIndexOf(')') + 2).split(' ');
+            if (fields.size() > 1 && fields.at(1).toLongLong() == master) {
+                ::kill(pid, SIGTERM);
+            }
+        }
         m_process.terminate();
         if (!m_process.waitForFinished(5000)) {
             m_process.kill();

@@ -20,6 +20,7 @@ public:
     // Starts sshd with its first host key (an RSA key) or, with otherKey, a different one (ed25519) on
     // the same port. Returns an empty string or the reason of the failure.
     QString start(bool otherKey = false);
+    // Stops sshd and every session it serves.
     void stop();
 
     int port() const { return m_port; }
