@@ -1,6 +1,7 @@
 #include "SshForward.h"
 
 #include <arpa/inet.h>
+#include <fcntl.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <poll.h>
@@ -10,6 +11,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -405,9 +407,14 @@ Result SshForward::startRelay() {
     ssh_set_blocking(m_session, 0);
     const int listener = m_listener;
     const int wake = m_wakeFd;
-    m_thread = std::thread([this, listener, wake] {
-        Relay relay(m_session, m_settings, m_openConnections);
-        relay.run(listener, wake);
+    std::promise<void> ended;
+    m_relayEnded = ended.get_future();
+    m_thread = std::thread([this, listener, wake, ended = std::move(ended)]() mutable {
+        {
+            Relay relay(m_session, m_settings, m_openConnections);
+            relay.run(listener, wake);
+        }
+        ended.set_value();
     });
     return Result::success();
 }
@@ -416,6 +423,11 @@ void SshForward::stopRelay() {
     if (m_thread.joinable()) {
         const uint64_t one = 1;
         [[maybe_unused]] const ssize_t n = ::write(m_wakeFd, &one, sizeof(one));
+        // libssh writes to its socket in blocking mode; a server that stopped reading could hold the relay
+        // thread in a send. Cutting the connection releases it, so a stop never waits on the server.
+        if (m_relayEnded.wait_for(std::chrono::milliseconds(500)) != std::future_status::ready) {
+            ::shutdown(ssh_get_fd(m_session), SHUT_RDWR);
+        }
         m_thread.join();
     }
     if (m_wakeFd >= 0) {
@@ -431,6 +443,11 @@ void SshForward::stopRelay() {
 void SshForward::stop() {
     stopRelay();
     if (m_session) {
+        // The goodbye message goes out if the socket takes it at once; it never waits.
+        const int fd = ssh_get_fd(m_session);
+        if (fd >= 0) {
+            ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_NONBLOCK);
+        }
         ssh_disconnect(m_session);
         ssh_free(m_session);
         m_session = nullptr;

@@ -5,6 +5,7 @@
 #include <QString>
 #include <atomic>
 #include <functional>
+#include <future>
 #include <thread>
 
 #include "Result.h"
@@ -61,6 +62,7 @@ private:
     int m_listener = -1;
     int m_wakeFd = -1;
     std::thread m_thread;
+    std::future<void> m_relayEnded;
     std::atomic<int> m_openConnections{0};
 };
 
