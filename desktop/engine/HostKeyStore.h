@@ -1,0 +1,61 @@
+#pragma once
+
+#include <libssh/libssh.h>
+
+#include <QCoreApplication>
+#include <QHash>
+#include <QString>
+#include <functional>
+#include <mutex>
+
+#include "Result.h"
+
+// Known SSH server keys, one file per host in the program folder (folder + host + ".key", the OpenSSH
+// public key format). The keys are loaded at start and kept in memory for the life of the program: a
+// key file deleted on disk is forgotten only after a restart. Safe for use from several connecting
+// threads.
+class HostKeyStore {
+    Q_DECLARE_TR_FUNCTIONS(HostKeyStore)
+
+public:
+    // Asks the user whether to trust a new key; gets the whole question text, returns true for OK.
+    using Question = std::function<bool(const QString& text)>;
+
+    // folder: the program folder with a trailing separator. Loads every key file found there.
+    explicit HostKeyStore(const QString& folder);
+    ~HostKeyStore();
+    HostKeyStore(const HostKeyStore&) = delete;
+    HostKeyStore& operator=(const HostKeyStore&) = delete;
+
+    const QString& folder() const { return m_folder; }
+
+    // The key file of a host, or an empty string when the host fails the host check (such a name
+    // never becomes a path).
+    QString keyFileName(const QString& host) const;
+
+    // The check made while connecting. A known host must present the same key ("Host key not verified"
+    // otherwise). An unknown host's key is shown through `ask` (MD5 fingerprint and length in bits); on
+    // OK it is written to the host's key file and kept, on Cancel the result is "Host key not verified".
+    Result verify(const QString& host, ssh_key key, const Question& ask);
+
+    // Removes the host's key file (not the key kept in memory).
+    Result deleteKeyFile(const QString& host) const;
+
+    bool knows(const QString& host) const;
+
+    // The question shown for a new key, in the current language.
+    static QString questionText(const QString& fingerprint, int bits);
+    // "aa:bb:..." MD5 fingerprint of a public key.
+    static QString md5Fingerprint(ssh_key key);
+    // Length of the key in bits (RSA: the modulus; ECDSA: the curve; ed25519: 256).
+    static int keyBits(ssh_key key);
+    // The error text of a refused key.
+    static QString notVerifiedText() { return QStringLiteral("Host key not verified"); }
+
+private:
+    ssh_key loadFile(const QString& fileName) const;
+
+    QString m_folder;
+    mutable std::mutex m_mutex;
+    QHash<QString, ssh_key> m_keys;
+};

@@ -1,0 +1,70 @@
+#pragma once
+
+#include <libssh/libssh.h>
+
+#include <QString>
+#include <atomic>
+#include <functional>
+#include <future>
+#include <thread>
+
+#include "Result.h"
+
+// Checks the key a server presented while connecting; runs on the connecting thread.
+using HostKeyVerifier = std::function<Result(const QString& host, ssh_key key)>;
+
+// Where a forward connects and what it forwards.
+struct ForwardSettings {
+    QString host;
+    int port = 22;
+    QString user;
+    QString password;
+    int timeoutSeconds = 5;
+    int localPort = 0;
+    QString destHost;
+    int destPort = 0;
+};
+
+// One SSH local port forward: a libssh session (password authentication), a listener on
+// 127.0.0.1:localPort and, for every accepted connection, a direct-tcpip channel to destHost:destPort.
+// All relaying happens on the forward's own thread in one poll loop.
+//
+// Use: connectSession() (blocking, any thread), then listen() and startRelay(); stop() ends it all
+// and frees the port at once. The object must not be used by two threads at the same time.
+class SshForward {
+public:
+    explicit SshForward(const ForwardSettings& settings);
+    ~SshForward();
+    SshForward(const SshForward&) = delete;
+    SshForward& operator=(const SshForward&) = delete;
+
+    // Opens the TCP connection, checks the host key through `verify` and authenticates with the password.
+    Result connectSession(const HostKeyVerifier& verify);
+    // Binds the listener to 127.0.0.1:localPort (the system's text on failure).
+    Result listen();
+    // Starts the relay thread. Needs a connected session and a listener.
+    Result startRelay();
+    // Closes the listener and every forwarded connection (the relay thread ends).
+    void stopRelay();
+    // stopRelay() and then disconnects and frees the session.
+    void stop();
+
+    bool relaying() const { return m_thread.joinable(); }
+    const ForwardSettings& settings() const { return m_settings; }
+    // Number of forwarded connections open right now (read by tests and benchmarks).
+    int openConnections() const { return m_openConnections.load(); }
+
+private:
+    void relayLoop();
+
+    ForwardSettings m_settings;
+    ssh_session m_session = nullptr;
+    int m_listener = -1;
+    int m_wakeFd = -1;
+    std::thread m_thread;
+    std::future<void> m_relayEnded;
+    std::atomic<int> m_openConnections{0};
+};
+
+// Whether this CPU has AES instructions (AES-GCM is then preferred over chacha20).
+bool cpuHasAes();

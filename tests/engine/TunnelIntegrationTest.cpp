@@ -1,0 +1,320 @@
+// Tunnels against a real OpenSSH sshd on 127.0.0.1 and a local echo server as the destination.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <QFile>
+#include <QTcpServer>
+#include <cerrno>
+#include <cstring>
+#include <memory>
+
+#include "EchoServer.h"
+#include "HostKeyStore.h"
+#include "RecordingUi.h"
+#include "SshdServer.h"
+#include "TempFolder.h"
+#include "TestSockets.h"
+#include "TunnelController.h"
+
+namespace {
+
+const QString kNotVerified =
+    QStringLiteral("Host key not verified.\nPlease delete host key, restart application and try again.");
+
+// "ssh-keygen -l -E md5" of a public key file: the fingerprint without "MD5:" and the bits.
+std::pair<QString, QString> keygenFingerprint(const QString& publicKeyFile) {
+    QByteArray out;
+    runProgram(QStringLiteral("ssh-keygen"),
+               {QStringLiteral("-l"), QStringLiteral("-E"), QStringLiteral("md5"), QStringLiteral("-f"), publicKeyFile},
+               {}, &out);
+    const QStringList parts = QString::fromUtf8(out).split(QLatin1Char(' '));
+    if (parts.size() < 2)
+        return {};
+    return {parts.at(1).mid(4), parts.at(0)};
+}
+
+class TunnelTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (const QString why = SshdServer::unavailableReason(); !why.isEmpty()) {
+            GTEST_SKIP() << "SSH integration test skipped: " << why.toStdString();
+        }
+        const QString error = m_sshd.start();
+        ASSERT_TRUE(error.isEmpty()) << error.toStdString();
+        ASSERT_NE(m_echo.port(), 0);
+        restartProgram();
+    }
+
+    // What a restart of the program does to the engine: a new key store (loaded from the files) and
+    // a new controller.
+    void restartProgram() {
+        m_controller.reset();
+        m_keys = std::make_unique<HostKeyStore>(m_home.path());
+        m_controller = std::make_unique<TunnelController>(*m_keys, m_ui);
+    }
+
+    TunnelRecord record(qint64 id, const QString& name, const QString& password = SshdServer::password()) const {
+        TunnelRecord t;
+        t.ID = id;
+        t.TunnelName = name;
+        t.LocalPort = freeLocalPort();
+        t.SSHHost = QStringLiteral("127.0.0.1");
+        t.SSHPort = m_sshd.port();
+        t.SSHUser = SshdServer::userName();
+        t.SSHPassword = password;
+        t.RemoteHost = QStringLiteral("127.0.0.1");
+        t.RemotePort = m_echo.port();
+        t.Enable = 1;
+        return t;
+    }
+
+    QString keyFile() const { return m_home.file(QStringLiteral("127.0.0.1.key")); }
+
+    TempFolder m_home;
+    SshdServer m_sshd;
+    EchoServer m_echo;
+    RecordingUi m_ui;
+    std::unique_ptr<HostKeyStore> m_keys;
+    std::unique_ptr<TunnelController> m_controller;
+};
+
+TEST_F(TunnelTest, ForwardCarriesDataBothWaysWithHalfClose) {
+    const TunnelRecord t = record(7, QStringLiteral("alpha"));
+    ASSERT_TRUE(m_controller->Start(t, 1)) << m_ui.errors.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(m_ui.logs,
+              QStringList({QStringLiteral("Starting tunnel alpha."), QStringLiteral("Tunnel alpha started.")}));
+    EXPECT_TRUE(m_ui.errors.isEmpty());
+    EXPECT_TRUE(m_controller->isRunning(7));
+
+    // Larger than every window and buffer on the way, so back-pressure has to work; the sender finishes
+    // first (half-close) and still gets everything back.
+    const QByteArray big = randomBytes(6 * 1024 * 1024);
+    bool ok = false;
+    EXPECT_TRUE(echoThrough(t.LocalPort, big, &ok) == big);
+    EXPECT_TRUE(ok);
+    // Several connections at once, each intact.
+    std::vector<std::thread> clients;
+    std::atomic<int> intact{0};
+    for (int i = 0; i < 8; ++i) {
+        clients.emplace_back([&, i] {
+            const QByteArray data = randomBytes(200000 + i * 1000);
+            if (echoThrough(t.LocalPort, data) == data)
+                ++intact;
+        });
+    }
+    for (auto& c : clients) c.join();
+    EXPECT_EQ(intact.load(), 8);
+    EXPECT_TRUE(echoThrough(t.LocalPort, QByteArray()).isEmpty());
+
+    // The running client and forward are named after the ID and carry the running credentials.
+    TunnelClient* client = m_controller->findClient(7);
+    TunnelChannel* channel = m_controller->findChannel(7);
+    ASSERT_TRUE(client && channel);
+    EXPECT_EQ(client->objectName(), QStringLiteral("newtunnelNEW_7"));
+    EXPECT_EQ(channel->objectName(), QStringLiteral("newChannel_7"));
+    EXPECT_EQ(client->property("User").toString(), SshdServer::userName());
+    EXPECT_EQ(channel->password(), SshdServer::password());
+    EXPECT_EQ(channel->property("SourcePort").toInt(), t.LocalPort);
+    EXPECT_EQ(m_ui.offUiThreadCalls, 0);
+}
+
+TEST_F(TunnelTest, WrongPasswordFailsWithTheLibraryTextAndLeavesNoListener) {
+    const TunnelRecord t = record(3, QStringLiteral("beta"), QStringLiteral("not-the-password"));
+    EXPECT_FALSE(m_controller->Start(t, 1));
+    ASSERT_EQ(m_ui.errors.size(), 1);
+    EXPECT_TRUE(m_ui.errors.at(0).contains(QStringLiteral("Access denied"))) << m_ui.errors.at(0).toStdString();
+    EXPECT_FALSE(m_ui.errors.at(0).contains(t.SSHPassword));
+    EXPECT_EQ(m_ui.logs, QStringList({QStringLiteral("Starting tunnel beta.")}));
+    EXPECT_FALSE(isListening(t.LocalPort));
+    EXPECT_FALSE(m_controller->findClient(3));
+    EXPECT_FALSE(m_controller->findChannel(3));
+    EXPECT_TRUE(m_controller->credentialsObtained());
+}
+
+TEST_F(TunnelTest, LocalPortTakenFailsWithTheSystemText) {
+    const TunnelRecord t = record(4, QStringLiteral("gamma"));
+    QTcpServer other;
+    ASSERT_TRUE(other.listen(QHostAddress::LocalHost, quint16(t.LocalPort)));
+    EXPECT_FALSE(m_controller->Start(t, 1));
+    EXPECT_EQ(m_ui.errors, QStringList({QString::fromLocal8Bit(std::strerror(EADDRINUSE))}));
+    EXPECT_FALSE(m_controller->findClient(4));
+    EXPECT_FALSE(m_controller->isRunning(4));
+}
+
+TEST_F(TunnelTest, FirstContactAsksAndStoresTheKeyLaterStartsAskNothing) {
+    const TunnelRecord t = record(5, QStringLiteral("delta"));
+    ASSERT_TRUE(m_controller->Start(t, 1));
+    ASSERT_EQ(m_ui.questions.size(), 1);
+    const auto [fingerprint, bits] = keygenFingerprint(m_sshd.hostKeyFile() + QStringLiteral(".pub"));
+    ASSERT_FALSE(fingerprint.isEmpty());
+    EXPECT_EQ(m_ui.questions.at(0), QStringLiteral("The authenticity of server can not be verified.\n"
+                                                   "Fingerprint for the key received from server: %1.\n"
+                                                   "Key length: %2 bits.\n"
+                                                   "Are you sure you want to continue connecting?")
+                                        .arg(fingerprint, bits));
+    EXPECT_EQ(bits, QStringLiteral("2048"));
+    ASSERT_TRUE(QFile::exists(keyFile()));
+
+    ASSERT_TRUE(m_controller->Stop(t));
+    ASSERT_TRUE(m_controller->Start(t, 1));
+    restartProgram();
+    ASSERT_TRUE(m_controller->Start(t, 1));
+    EXPECT_EQ(m_ui.questions.size(), 1);
+    EXPECT_TRUE(m_ui.errors.isEmpty());
+}
+
+TEST_F(TunnelTest, CancelOfTheKeyQuestionGivesTheDeleteAndRestartMessage) {
+    m_ui.hostKeyAnswers = {false};
+    const TunnelRecord t = record(6, QStringLiteral("epsilon"));
+    EXPECT_FALSE(m_controller->Start(t, 1));
+    EXPECT_EQ(m_ui.questions.size(), 1);
+    EXPECT_EQ(m_ui.errors, QStringList({kNotVerified}));
+    EXPECT_FALSE(QFile::exists(keyFile()));
+    EXPECT_FALSE(isListening(t.LocalPort));
+    EXPECT_EQ(m_ui.offUiThreadCalls, 0);
+}
+
+TEST_F(TunnelTest, ChangedServerKeyIsRefusedUntilTheKeyIsDeletedAndTheProgramRestarted) {
+    const TunnelRecord t = record(8, QStringLiteral("zeta"));
+    ASSERT_TRUE(m_controller->Start(t, 1));
+    ASSERT_TRUE(m_controller->Stop(t));
+    const QByteArray stored = [&] {
+        QFile f(keyFile());
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }();
+
+    ASSERT_TRUE(m_sshd.start(true).isEmpty());
+    EXPECT_FALSE(m_controller->Start(t, 1));
+    EXPECT_EQ(m_ui.errors, QStringList({kNotVerified}));
+    EXPECT_EQ(m_ui.questions.size(), 1);
+    EXPECT_FALSE(isListening(t.LocalPort));
+    QFile f(keyFile());
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), stored);
+    f.close();
+
+    // Deleting the file alone does not help: the key stays known until the program restarts.
+    EXPECT_TRUE(m_controller->Deletehostkey(t));
+    EXPECT_EQ(m_ui.informations,
+              QStringList({QStringLiteral("Host key deleted successful.\nRestart application and try again.")}));
+    EXPECT_FALSE(m_controller->Start(t, 1));
+    EXPECT_EQ(m_ui.errors.size(), 2);
+    restartProgram();
+    EXPECT_TRUE(m_controller->Start(t, 1));
+    EXPECT_EQ(m_ui.questions.size(), 2);
+    EXPECT_TRUE(m_ui.questions.at(1).contains(QStringLiteral("Key length: 256 bits.")));
+}
+
+TEST_F(TunnelTest, StartAllStartsEnabledRowsWithCredentialsAndSkipsTheRest) {
+    const QList<TunnelRecord> rows = {record(1, QStringLiteral("one")), record(2, QStringLiteral("two"), QString()),
+                                      record(3, QStringLiteral("three")), [&] {
+                                          TunnelRecord off = record(4, QStringLiteral("four"));
+                                          off.Enable = 0;
+                                          return off;
+                                      }()};
+    EXPECT_TRUE(m_controller->StartAll(rows));
+    EXPECT_EQ(m_controller->runningIds(), QList<qint64>({1, 3}));
+    EXPECT_TRUE(m_ui.errors.isEmpty());
+    EXPECT_EQ(m_ui.logs,
+              QStringList({QStringLiteral("Starting all tunnels."), QStringLiteral("All tunnels started.")}));
+    EXPECT_EQ(m_controller->toolbar(), (TunnelController::Toolbar{false, true, true}));
+    const QByteArray data = randomBytes(100000);
+    EXPECT_TRUE(echoThrough(rows[0].LocalPort, data) == data);
+    EXPECT_TRUE(echoThrough(rows[2].LocalPort, data) == data);
+    EXPECT_FALSE(isListening(rows[1].LocalPort));
+    EXPECT_FALSE(isListening(rows[3].LocalPort));
+
+    EXPECT_TRUE(m_controller->StopAll());
+    EXPECT_TRUE(m_controller->runningIds().isEmpty());
+    EXPECT_EQ(m_controller->toolbar(), (TunnelController::Toolbar{true, false, false}));
+    EXPECT_EQ(m_ui.logs.mid(2),
+              QStringList({QStringLiteral("Stopping all tunnels."), QStringLiteral("All tunnels stopped.")}));
+}
+
+TEST_F(TunnelTest, StartAllWhoseLastTunnelFailsShowsOneErrorAndLogsNoStartedLine) {
+    const TunnelRecord good = record(1, QStringLiteral("one"));
+    const TunnelRecord bad = record(2, QStringLiteral("two"), QStringLiteral("wrong"));
+    EXPECT_FALSE(m_controller->StartAll({bad, good, bad}));
+    EXPECT_EQ(m_ui.errors.size(), 2);
+    EXPECT_EQ(m_controller->runningIds(), QList<qint64>({1}));
+    EXPECT_EQ(m_ui.logs, QStringList({QStringLiteral("Starting all tunnels.")}));
+    EXPECT_EQ(m_controller->toolbar(), (TunnelController::Toolbar{false, true, true}));
+}
+
+TEST_F(TunnelTest, RestartWhoseNewStartFailsLogsNoStartedLine) {
+    TunnelRecord t = record(9, QStringLiteral("eta"));
+    ASSERT_TRUE(m_controller->Start(t, 2));
+    EXPECT_EQ(m_controller->toolbar(), (TunnelController::Toolbar{true, false, true}));
+    m_ui.logs.clear();
+    t.SSHPassword = QStringLiteral("changed-meanwhile");
+    EXPECT_FALSE(m_controller->Restart(t));
+    EXPECT_EQ(m_ui.logs, QStringList({QStringLiteral("Stopping tunnel eta."), QStringLiteral("Tunnel eta stopped."),
+                                      QStringLiteral("Starting tunnel eta.")}));
+    EXPECT_EQ(m_ui.errors.size(), 1);
+    EXPECT_FALSE(m_controller->isRunning(9));
+    EXPECT_FALSE(isListening(t.LocalPort));
+}
+
+TEST_F(TunnelTest, StoppingClosesConnectionsAndFreesThePortForAnImmediateRestart) {
+    const TunnelRecord t = record(10, QStringLiteral("theta"));
+    ASSERT_TRUE(m_controller->Start(t, 1));
+    // A connection that is open while the tunnel stops.
+    const int open = connectLocal(t.LocalPort);
+    ASSERT_GE(open, 0);
+    ASSERT_EQ(::send(open, "ping", 4, 0), 4);
+    char buf[16];
+    ASSERT_EQ(::recv(open, buf, sizeof(buf), 0), 4);
+
+    ASSERT_TRUE(m_controller->Stop(t));
+    EXPECT_LE(::recv(open, buf, sizeof(buf), 0), 0);  // closed by the stop
+    ::close(open);
+    EXPECT_EQ(m_controller->toolbar(), (TunnelController::Toolbar{true, false, false}));
+    EXPECT_EQ(m_ui.logs.mid(2),
+              QStringList({QStringLiteral("Stopping tunnel theta."), QStringLiteral("Tunnel theta stopped.")}));
+    {
+        QTcpServer probe;
+        EXPECT_TRUE(probe.listen(QHostAddress::LocalHost, quint16(t.LocalPort)));
+    }
+    ASSERT_TRUE(m_controller->Start(t, 1));
+    ASSERT_TRUE(m_controller->Restart(t));
+    const QByteArray data = randomBytes(50000);
+    EXPECT_TRUE(echoThrough(t.LocalPort, data) == data);
+    EXPECT_TRUE(m_ui.errors.isEmpty());
+}
+
+TEST_F(TunnelTest, CancelledCredentialsAbandonTheStartSilently) {
+    m_ui.credentialsGiven = false;
+    const TunnelRecord t = record(11, QStringLiteral("iota"));
+    EXPECT_FALSE(m_controller->Start(t, 1));
+    EXPECT_EQ(m_ui.logs, QStringList({QStringLiteral("Starting tunnel iota.")}));
+    EXPECT_TRUE(m_ui.errors.isEmpty());
+    EXPECT_TRUE(m_ui.questions.isEmpty());
+    EXPECT_FALSE(m_controller->credentialsObtained());
+}
+
+TEST_F(TunnelTest, StopAllWhileATunnelConnectsAbandonsThatStart) {
+    const TunnelRecord t = record(12, QStringLiteral("kappa"));
+    m_ui.whileAsking = [&] { EXPECT_TRUE(m_controller->DeleteAlltunnel()); };
+    EXPECT_FALSE(m_controller->Start(t, 1));
+    EXPECT_TRUE(m_ui.errors.isEmpty());
+    EXPECT_FALSE(m_controller->findClient(12));
+    EXPECT_FALSE(isListening(t.LocalPort));
+    m_ui.whileAsking = nullptr;
+    EXPECT_TRUE(m_controller->Start(t, 1));
+}
+
+TEST_F(TunnelTest, ATunnelWhoseServerWentAwayStillStopsAndStartsAgain) {
+    const TunnelRecord t = record(13, QStringLiteral("lambda"));
+    ASSERT_TRUE(m_controller->Start(t, 1));
+    m_sshd.stop();
+    // The tunnel still counts as running; a connection through it is closed without data.
+    bool ok = false;
+    EXPECT_TRUE(echoThrough(t.LocalPort, QByteArrayLiteral("hello"), &ok).isEmpty());
+    EXPECT_TRUE(m_controller->isRunning(13));
+    EXPECT_TRUE(m_controller->Stop(t));
+    ASSERT_TRUE(m_sshd.start().isEmpty());
+    ASSERT_TRUE(m_controller->Start(t, 1));
+    EXPECT_TRUE(echoThrough(t.LocalPort, QByteArrayLiteral("hello")) == QByteArrayLiteral("hello"));
+}
+
+}  // namespace

@@ -1,0 +1,161 @@
+#include "SshdServer.h"
+
+#include <signal.h>
+#include <unistd.h>
+
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QThread>
+
+#include "TempFolder.h"
+
+namespace {
+
+const char* const kSshd = "/usr/sbin/sshd";
+
+QString tempTemplate() {
+    QString base = qEnvironmentVariable("TARNWICK_TEST_TMP");
+    if (base.isEmpty())
+        base = QDir::tempPath();
+    QDir().mkpath(base);
+    return base + QStringLiteral("/sshd-XXXXXX");
+}
+
+int freePort() {
+    QTcpServer probe;
+    if (!probe.listen(QHostAddress::LocalHost, 0))
+        return 0;
+    return probe.serverPort();
+}
+
+bool generateKey(const QString& file, const QStringList& type) {
+    if (QFile::exists(file))
+        return true;
+    QByteArray out;
+    QStringList args{QStringLiteral("-q"), QStringLiteral("-N"), QString(), QStringLiteral("-f"), file};
+    args = type + args;
+    return runProgram(QStringLiteral("ssh-keygen"), args, {}, &out) == 0;
+}
+
+}  // namespace
+
+QString SshdServer::userName() {
+    const QString v = qEnvironmentVariable("TARNWICK_TEST_SSH_USER");
+    return v.isEmpty() ? QStringLiteral("tarnwicktest") : v;
+}
+
+QString SshdServer::password() {
+    const QString v = qEnvironmentVariable("TARNWICK_TEST_SSH_PASSWORD");
+    return v.isEmpty() ? QStringLiteral("Kestrel-Fjord-7314") : v;
+}
+
+QString SshdServer::unavailableReason() {
+    if (!QFileInfo(QString::fromLatin1(kSshd)).isExecutable()) {
+        return QStringLiteral("OpenSSH sshd is not installed (scripts/install-deps.sh installs it)");
+    }
+    if (::geteuid() != 0) {
+        return QStringLiteral("the test sshd needs root for password logins; run ./test as root");
+    }
+    QByteArray out;
+    if (runProgram(QStringLiteral("id"), {userName()}, {}, &out) != 0) {
+        return QStringLiteral("test user '%1' is missing; scripts/test-setup.sh creates it").arg(userName());
+    }
+    return QString();
+}
+
+SshdServer::SshdServer() : m_dir(tempTemplate()) {
+    m_process.setProcessChannelMode(QProcess::ForwardedChannels);
+}
+
+SshdServer::~SshdServer() {
+    stop();
+}
+
+QString SshdServer::hostKeyFile(bool otherKey) const {
+    return m_dir.filePath(otherKey ? QStringLiteral("host_ed25519") : QStringLiteral("host_rsa"));
+}
+
+QString SshdServer::start(bool otherKey) {
+    stop();
+    if (const QString why = unavailableReason(); !why.isEmpty())
+        return why;
+    if (!m_dir.isValid())
+        return QStringLiteral("cannot create a folder for sshd");
+    if (!generateKey(hostKeyFile(false),
+                     {QStringLiteral("-t"), QStringLiteral("rsa"), QStringLiteral("-b"), QStringLiteral("2048")}) ||
+        !generateKey(hostKeyFile(true), {QStringLiteral("-t"), QStringLiteral("ed25519")})) {
+        return QStringLiteral("ssh-keygen failed");
+    }
+    QDir().mkpath(QStringLiteral("/run/sshd"));
+    for (int attempt = 0; attempt < 5; ++attempt) {
+        const int port = m_port ? m_port : freePort();
+        const QString config = m_dir.filePath(QStringLiteral("sshd_config"));
+        QFile f(config);
+        if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            return QStringLiteral("cannot write sshd_config");
+        const QString text = QStringLiteral(
+                                 "Port %1\nListenAddress 127.0.0.1\nHostKey %2\nPidFile %3\nUsePAM no\n"
+                                 "PasswordAuthentication yes\nKbdInteractiveAuthentication no\n"
+                                 "PubkeyAuthentication no\nPermitRootLogin no\nAllowUsers %4\n"
+                                 "AllowTcpForwarding yes\nPermitOpen any\nStrictModes no\n"
+                                 "AuthorizedKeysFile none\nMaxStartups 200\nMaxSessions 1000\n"
+                                 "LoginGraceTime 30\nLogLevel ERROR\nSubsystem sftp internal-sftp\n")
+                                 .arg(port)
+                                 .arg(hostKeyFile(otherKey), m_dir.filePath(QStringLiteral("sshd.pid")), userName());
+        f.write(text.toUtf8());
+        f.close();
+        m_process.start(QString::fromLatin1(kSshd),
+                        {QStringLiteral("-D"), QStringLiteral("-e"), QStringLiteral("-f"), config});
+        if (!m_process.waitForStarted(10000))
+            return QStringLiteral("sshd does not start");
+        const QDeadlineTimer deadline(10000);
+        while (!deadline.hasExpired() && m_process.state() == QProcess::Running) {
+            QTcpSocket probe;
+            probe.connectToHost(QHostAddress::LocalHost, quint16(port));
+            if (probe.waitForConnected(500)) {
+                // Wait for the banner: sshd answers once it is ready.
+                if (probe.waitForReadyRead(2000) && probe.readAll().startsWith("SSH-")) {
+                    m_port = port;
+                    return QString();
+                }
+            }
+            QThread::msleep(50);
+        }
+        stop();
+        if (m_port)
+            break;  // a fixed port (restart) that does not come up
+    }
+    return QStringLiteral("sshd did not come up");
+}
+
+void SshdServer::stop() {
+    if (m_process.state() != QProcess::NotRunning) {
+        // sshd leaves the sessions it forked running when it stops; end them too, as a server that goes
+        // away would.
+        const qint64 master = m_process.processId();
+        const QStringList entries = QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+        for (const QString& entry : entries) {
+            bool numeric = false;
+            const int pid = entry.toInt(&numeric);
+            if (!numeric)
+                continue;
+            QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+            if (!stat.open(QIODevice::ReadOnly))
+                continue;
+            const QByteArray text = stat.readAll();
+            const QList<QByteArray> fields = text.mid(text.lastIndexOf(')') + 2).split(' ');
+            if (fields.size() > 1 && fields.at(1).toLongLong() == master) {
+                ::kill(pid, SIGTERM);
+            }
+        }
+        m_process.terminate();
+        if (!m_process.waitForFinished(5000)) {
+            m_process.kill();
+            m_process.waitForFinished(5000);
+        }
+    }
+}

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QProcess>
+#include <QString>
+#include <QTemporaryDir>
+
+// A real OpenSSH sshd for tests: listens on 127.0.0.1 at a free port with host keys generated for this
+// fixture, lets the test user in with a password, allows TCP forwarding. Stops with the object.
+class SshdServer {
+public:
+    // The account ./test creates (scripts/test-setup.sh) and its password (same settings as there).
+    static QString userName();
+    static QString password();
+    // Empty when a server can run here; otherwise the reason (for GTEST_SKIP).
+    static QString unavailableReason();
+
+    SshdServer();
+    ~SshdServer();
+
+    // Starts sshd with its first host key (an RSA key) or, with otherKey, a different one (ed25519) on
+    // the same port. Returns an empty string or the reason of the failure.
+    QString start(bool otherKey = false);
+    // Stops sshd and every session it serves.
+    void stop();
+
+    int port() const { return m_port; }
+    QString hostKeyFile(bool otherKey = false) const;
+
+private:
+    QTemporaryDir m_dir;
+    QProcess m_process;
+    int m_port = 0;
+};
