@@ -29,6 +29,7 @@ namespace {
 QPushButton* button(const QString& name, const QString& text, QWidget* parent) {
     auto* b = new QPushButton(text, parent);
     b->setObjectName(name);
+    b->setMinimumWidth(b->sizeHint().width() + 16);
     return b;
 }
 
@@ -85,7 +86,7 @@ QWidget* TFrmTarnwickServerConf::buildConfigurationTab() {
     m_path->setObjectName(QStringLiteral("EdPATH"));
     pathLabel->setBuddy(m_path);
     auto* dir = button(QStringLiteral("BDir"), QStringLiteral("..."), pathGroup);
-    dir->setMaximumWidth(40);
+    dir->setFixedWidth(40);
     auto* pathRow = new QHBoxLayout(pathGroup);
     pathRow->addWidget(pathLabel);
     pathRow->addWidget(m_path, 1);
@@ -340,6 +341,12 @@ void TFrmTarnwickServerConf::refreshStatus() {
 
 void TFrmTarnwickServerConf::showStatusIndex(int index) {
     m_statusIndex = index;
+    // The checked mark is small in a dark palette: the current state is also shown in bold.
+    for (QAbstractButton* item : m_statusButtons->buttons()) {
+        QFont font = item->font();
+        font.setBold(m_statusButtons->id(item) == index);
+        item->setFont(font);
+    }
     if (QAbstractButton* item = m_statusButtons->button(index)) {
         item->setChecked(true);
         return;
