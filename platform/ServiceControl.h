@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <functional>
 
 #include "Result.h"
 
@@ -28,10 +29,15 @@ public:
         QString error;
     };
 
+    using StatusHandler = std::function<void(const Status&)>;
+    using ResultHandler = std::function<void(const Result&)>;
+
     virtual ~ServiceControl() = default;
 
-    virtual Status status(const QString& service) = 0;
+    // Each call answers exactly once through its handler, on the calling thread, possibly before it returns;
+    // the caller's event loop keeps running meanwhile.
+    virtual void status(const QString& service, StatusHandler done) = 0;
     // A start or stop request; success when the service manager accepted it (the service may still be on its way).
-    virtual Result start(const QString& service) = 0;
-    virtual Result stop(const QString& service) = 0;
+    virtual void start(const QString& service, ResultHandler done) = 0;
+    virtual void stop(const QString& service, ResultHandler done) = 0;
 };

@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
@@ -303,17 +304,33 @@ void TFrmTarnwickServerConf::BApplyClick() {
 }
 
 void TFrmTarnwickServerConf::BStartSrvClick() {
-    if (!m_services.start(ServerConfPaths::serviceName())) {
-        Dialogs::error(this, QStringLiteral("Failed to start TarnwickServerMng service!\nCheck if it is installed!"));
-    }
-    refreshStatus();
+    beginServiceCall();
+    m_services.start(ServerConfPaths::serviceName(), [self = QPointer(this)](const Result& started) {
+        if (!self) {
+            return;
+        }
+        self->endServiceCall();
+        if (!started) {
+            Dialogs::error(self,
+                           QStringLiteral("Failed to start TarnwickServerMng service!\nCheck if it is installed!"));
+        }
+        self->refreshStatus();
+    });
 }
 
 void TFrmTarnwickServerConf::BStopSrvClick() {
-    if (!m_services.stop(ServerConfPaths::serviceName())) {
-        Dialogs::error(this, QStringLiteral("Failed to stop TarnwickServerMng service!\nCheck if it is installed!"));
-    }
-    refreshStatus();
+    beginServiceCall();
+    m_services.stop(ServerConfPaths::serviceName(), [self = QPointer(this)](const Result& stopped) {
+        if (!self) {
+            return;
+        }
+        self->endServiceCall();
+        if (!stopped) {
+            Dialogs::error(self,
+                           QStringLiteral("Failed to stop TarnwickServerMng service!\nCheck if it is installed!"));
+        }
+        self->refreshStatus();
+    });
 }
 
 void TFrmTarnwickServerConf::BInstallClick() {
@@ -334,9 +351,42 @@ void TFrmTarnwickServerConf::runServer(const QString& argument) {
 }
 
 void TFrmTarnwickServerConf::refreshStatus() {
-    const ServiceControl::Status status = m_services.status(ServerConfPaths::serviceName());
-    // Unreadable (not installed, access denied): what was shown stays, also after a click on another item.
-    showStatusIndex(status.readable ? static_cast<int>(status.state) - 1 : m_statusIndex);
+    // The group only shows the state: a click on an item does not change it.
+    showStatusIndex(m_statusIndex);
+    if (m_serviceCalls > 0) {
+        return;  // the call under way refreshes when it is done
+    }
+    beginServiceCall();
+    m_services.status(ServerConfPaths::serviceName(), [self = QPointer(this)](const ServiceControl::Status& status) {
+        if (!self) {
+            return;
+        }
+        self->endServiceCall();
+        // Unreadable (not installed, access denied): what was shown stays.
+        if (status.readable) {
+            self->showStatusIndex(static_cast<int>(status.state) - 1);
+        }
+    });
+}
+
+void TFrmTarnwickServerConf::beginServiceCall() {
+    if (m_serviceCalls++ == 0) {
+        setServiceButtonsEnabled(false);
+    }
+}
+
+void TFrmTarnwickServerConf::endServiceCall() {
+    if (--m_serviceCalls == 0) {
+        setServiceButtonsEnabled(true);
+    }
+}
+
+void TFrmTarnwickServerConf::setServiceButtonsEnabled(bool enabled) {
+    for (const char* name : {"BStartSrv", "BStopSrv", "BRefresh", "BInstall", "BUninstall"}) {
+        if (auto* b = m_serviceTab->findChild<QPushButton*>(QString::fromLatin1(name))) {
+            b->setEnabled(enabled);
+        }
+    }
 }
 
 void TFrmTarnwickServerConf::showStatusIndex(int index) {

@@ -47,6 +47,9 @@ private:
     void BUninstallClick();
     void runServer(const QString& argument);
     void refreshStatus();
+    void beginServiceCall();
+    void endServiceCall();
+    void setServiceButtonsEnabled(bool enabled);
     void showStatusIndex(int index);
     void updatePathMenu();
     void openPathFolder();
@@ -57,6 +60,7 @@ private:
     QString m_serverProgram;
     bool m_shownOnce = false;
     int m_statusIndex = -1;
+    int m_serviceCalls = 0;  // service manager calls under way
     std::function<bool(const QUrl&)> m_openFolder;
 
     QTabWidget* m_pages = nullptr;

@@ -1,10 +1,20 @@
 #include "SystemdServiceControl.h"
 
+#include <QObject>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QTimer>
 
 SystemdServiceControl::SystemdServiceControl(const QString& systemctl, int timeoutMs)
-    : m_systemctl(systemctl), m_timeoutMs(timeoutMs) {}
+    : m_systemctl(systemctl), m_timeoutMs(timeoutMs), m_runs(std::make_unique<QObject>()) {}
+
+SystemdServiceControl::~SystemdServiceControl() {
+    for (QProcess* process : m_runs->findChildren<QProcess*>()) {
+        process->disconnect();
+        process->kill();
+        process->waitForFinished(1000);
+    }
+}
 
 QString SystemdServiceControl::unitName(const QString& service) {
     static const QRegularExpression plain(QStringLiteral("^[A-Za-z0-9_.:@-]+$"));
@@ -15,35 +25,45 @@ QString SystemdServiceControl::unitName(const QString& service) {
     return service.endsWith(QStringLiteral(".service")) ? service : service + QStringLiteral(".service");
 }
 
-SystemdServiceControl::Run SystemdServiceControl::run(const QStringList& arguments) const {
-    Run result;
-    QProcess process;
-    process.setProgram(m_systemctl);
-    process.setArguments(arguments);
-    process.setStandardInputFile(QProcess::nullDevice());
-    process.start();
-    if (!process.waitForStarted(m_timeoutMs)) {
-        result.error = process.errorString();
-        return result;
-    }
-    result.started = true;
-    if (!process.waitForFinished(m_timeoutMs)) {
-        process.kill();
-        process.waitForFinished(1000);
-        result.error = QStringLiteral("systemctl did not answer in time");
-        result.exitCode = -1;
-        return result;
-    }
-    result.out = process.readAllStandardOutput();
-    result.err = process.readAllStandardError();
-    result.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-    if (result.exitCode != 0) {
-        result.error = QString::fromLocal8Bit(result.err).trimmed();
-        if (result.error.isEmpty()) {
-            result.error = QStringLiteral("systemctl exited with code %1").arg(result.exitCode);
+void SystemdServiceControl::run(const QStringList& arguments, std::function<void(const Run&)> done) {
+    auto* process = new QProcess(m_runs.get());
+    auto timedOut = std::make_shared<bool>(false);
+    auto finish = [process, done](const Run& result) {
+        process->disconnect();
+        process->deleteLater();
+        done(result);
+    };
+    QObject::connect(process, &QProcess::errorOccurred, process, [process, finish](QProcess::ProcessError error) {
+        if (error == QProcess::FailedToStart) {
+            Run result;
+            result.error = process->errorString();
+            finish(result);
         }
-    }
-    return result;
+    });
+    QObject::connect(process, &QProcess::finished, process,
+                     [process, finish, timedOut](int exitCode, QProcess::ExitStatus exitStatus) {
+                         Run result;
+                         result.started = true;
+                         result.out = process->readAllStandardOutput();
+                         result.exitCode = exitStatus == QProcess::NormalExit && !*timedOut ? exitCode : -1;
+                         if (*timedOut) {
+                             result.error = QStringLiteral("systemctl did not answer in time");
+                         } else if (result.exitCode != 0) {
+                             result.error = QString::fromLocal8Bit(process->readAllStandardError()).trimmed();
+                             if (result.error.isEmpty()) {
+                                 result.error = QStringLiteral("systemctl exited with code %1").arg(exitCode);
+                             }
+                         }
+                         finish(result);
+                     });
+    QTimer::singleShot(m_timeoutMs, process, [process, timedOut] {
+        if (process->state() != QProcess::NotRunning) {
+            *timedOut = true;
+            process->kill();
+        }
+    });
+    process->setStandardInputFile(QProcess::nullDevice());
+    process->start(m_systemctl, arguments);
 }
 
 ServiceControl::Status SystemdServiceControl::parseShow(const QByteArray& output) {
@@ -82,42 +102,42 @@ ServiceControl::Status SystemdServiceControl::parseShow(const QByteArray& output
     return status;
 }
 
-ServiceControl::Status SystemdServiceControl::status(const QString& service) {
-    Status status;
+void SystemdServiceControl::status(const QString& service, StatusHandler done) {
     const QString unit = unitName(service);
     if (unit.isEmpty()) {
+        Status status;
         status.error = QStringLiteral("Invalid service name: ") + service;
-        return status;
+        done(status);
+        return;
     }
-    const Run r =
-        run({QStringLiteral("show"), QStringLiteral("--property=LoadState,ActiveState"), QStringLiteral("--"), unit});
-    if (!r.started || r.exitCode != 0) {
-        status.error = r.error;
-        // Refused: leave the display alone. Anything else means the service manager cannot be reached.
-        status.readable = !(r.started && r.error.contains(QStringLiteral("Access denied"), Qt::CaseInsensitive));
-        status.state = State::Unknown;
-        return status;
-    }
-    return parseShow(r.out);
+    run({QStringLiteral("show"), QStringLiteral("--property=LoadState,ActiveState"), QStringLiteral("--"), unit},
+        [done](const Run& r) {
+            if (r.started && r.exitCode == 0) {
+                done(parseShow(r.out));
+                return;
+            }
+            Status status;
+            status.error = r.error;
+            // Refused: leave the display alone. Anything else means the service manager cannot be reached.
+            status.readable = !(r.started && r.error.contains(QStringLiteral("Access denied"), Qt::CaseInsensitive));
+            done(status);
+        });
 }
 
-Result SystemdServiceControl::request(const QString& verb, const QString& service) {
+void SystemdServiceControl::request(const QString& verb, const QString& service, ResultHandler done) {
     const QString unit = unitName(service);
     if (unit.isEmpty()) {
-        return Result::failure(QStringLiteral("Invalid service name: ") + service);
+        done(Result::failure(QStringLiteral("Invalid service name: ") + service));
+        return;
     }
-    const Run r =
-        run({QStringLiteral("--no-ask-password"), QStringLiteral("--no-block"), verb, QStringLiteral("--"), unit});
-    if (!r.started || r.exitCode != 0) {
-        return Result::failure(r.error);
-    }
-    return Result::success();
+    run({QStringLiteral("--no-ask-password"), QStringLiteral("--no-block"), verb, QStringLiteral("--"), unit},
+        [done](const Run& r) { done(r.started && r.exitCode == 0 ? Result::success() : Result::failure(r.error)); });
 }
 
-Result SystemdServiceControl::start(const QString& service) {
-    return request(QStringLiteral("start"), service);
+void SystemdServiceControl::start(const QString& service, ResultHandler done) {
+    request(QStringLiteral("start"), service, std::move(done));
 }
 
-Result SystemdServiceControl::stop(const QString& service) {
-    return request(QStringLiteral("stop"), service);
+void SystemdServiceControl::stop(const QString& service, ResultHandler done) {
+    request(QStringLiteral("stop"), service, std::move(done));
 }

@@ -1,10 +1,32 @@
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "Scripts.h"
 #include "SystemdServiceControl.h"
 #include "TempFolder.h"
 
 using State = ServiceControl::State;
+
+namespace {
+
+// Waits for the answer of an asynchronous call.
+ServiceControl::Status statusOf(ServiceControl& control, const QString& service) {
+    std::optional<ServiceControl::Status> answer;
+    control.status(service, [&](const ServiceControl::Status& s) { answer = s; });
+    EXPECT_TRUE(waitUntil([&] { return answer.has_value(); }));
+    return answer.value_or(ServiceControl::Status{});
+}
+
+Result requestOf(ServiceControl& control, bool start, const QString& service) {
+    std::optional<Result> answer;
+    auto done = [&](const Result& r) { answer = r; };
+    start ? control.start(service, done) : control.stop(service, done);
+    EXPECT_TRUE(waitUntil([&] { return answer.has_value(); }));
+    return answer.value_or(Result::failure(QStringLiteral("no answer")));
+}
+
+}  // namespace
 
 TEST(SystemdServiceControl, MapsUnitStates) {
     struct Case {
@@ -39,14 +61,14 @@ TEST(SystemdServiceControl, RunsSystemctlWithAnArgumentList) {
                             "case \"$*\" in *show*) printf 'LoadState=loaded\\nActiveState=active\\n';;\n"
                             "*stop*) echo 'Access denied' >&2; exit 4;; esac\n"));
     SystemdServiceControl control(systemctl);
-    const ServiceControl::Status status = control.status(QStringLiteral("TarnwickServerMng"));
+    const ServiceControl::Status status = statusOf(control, QStringLiteral("TarnwickServerMng"));
     EXPECT_TRUE(status.readable);
     EXPECT_EQ(status.state, State::Running);
-    EXPECT_TRUE(control.start(QStringLiteral("TarnwickServerMng")).ok());
-    const Result stopped = control.stop(QStringLiteral("TarnwickServerMng"));
+    EXPECT_TRUE(requestOf(control, true, QStringLiteral("TarnwickServerMng")).ok());
+    const Result stopped = requestOf(control, false, QStringLiteral("TarnwickServerMng"));
     EXPECT_FALSE(stopped.ok());
     EXPECT_EQ(stopped.error(), QStringLiteral("Access denied"));
-    EXPECT_FALSE(control.start(QStringLiteral("x; rm -rf /")).ok());
+    EXPECT_FALSE(requestOf(control, true, QStringLiteral("x; rm -rf /")).ok());
     EXPECT_EQ(readFile(dir.file(QStringLiteral("calls"))),
               QByteArray("show --property=LoadState,ActiveState -- TarnwickServerMng.service \n"
                          "--no-ask-password --no-block start -- TarnwickServerMng.service \n"
@@ -56,13 +78,24 @@ TEST(SystemdServiceControl, RunsSystemctlWithAnArgumentList) {
 TEST(SystemdServiceControl, UnreachableManagerAndRefusedQuery) {
     TempFolder dir;
     SystemdServiceControl missing(dir.file(QStringLiteral("no-systemctl")));
-    ServiceControl::Status status = missing.status(QStringLiteral("TarnwickServerMng"));
+    ServiceControl::Status status = statusOf(missing, QStringLiteral("TarnwickServerMng"));
     EXPECT_TRUE(status.readable);
     EXPECT_EQ(status.state, State::Unknown);
-    EXPECT_FALSE(missing.start(QStringLiteral("TarnwickServerMng")).ok());
+    EXPECT_FALSE(requestOf(missing, true, QStringLiteral("TarnwickServerMng")).ok());
 
     const QString systemctl = dir.file(QStringLiteral("systemctl"));
     ASSERT_TRUE(writeScript(systemctl, "echo 'Failed to get properties: Access denied' >&2; exit 1\n"));
-    status = SystemdServiceControl(systemctl).status(QStringLiteral("TarnwickServerMng"));
+    SystemdServiceControl refusing(systemctl);
+    status = statusOf(refusing, QStringLiteral("TarnwickServerMng"));
     EXPECT_FALSE(status.readable);
+}
+
+TEST(SystemdServiceControl, AHangingSystemctlIsStopped) {
+    TempFolder dir;
+    const QString systemctl = dir.file(QStringLiteral("systemctl"));
+    ASSERT_TRUE(writeScript(systemctl, "exec sleep 60\n"));
+    SystemdServiceControl control(systemctl, 200);
+    const Result started = requestOf(control, true, QStringLiteral("TarnwickServerMng"));
+    EXPECT_FALSE(started.ok());
+    EXPECT_EQ(started.error(), QStringLiteral("systemctl did not answer in time"));
 }

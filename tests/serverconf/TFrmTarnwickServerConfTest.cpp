@@ -281,3 +281,26 @@ TEST_F(ServerConfWindow, InstallAndUninstallRunTheServerProgram) {
     ASSERT_TRUE(waitUntil([&] { return readFile(log) == "/install\n/uninstall\n"; }));
     EXPECT_TRUE(dialogs.asked().isEmpty());
 }
+
+TEST_F(ServerConfWindow, WindowStaysLiveWhileTheServiceManagerAnswers) {
+    services.state = State::Running;
+    open();
+    showServiceTab();
+    EXPECT_EQ(statusIndex(), 3);
+    services.deferred = true;
+    services.installed = false;
+    click(QStringLiteral("BStartSrv"));
+    EXPECT_TRUE(services.hasPending());
+    EXPECT_TRUE(dialogs.asked().isEmpty());
+    for (const char* name : {"BStartSrv", "BStopSrv", "BRefresh", "BInstall", "BUninstall"}) {
+        EXPECT_FALSE(find<QPushButton>(QString::fromLatin1(name))->isEnabled()) << name;
+    }
+    QTest::mouseClick(find<QRadioButton>(QStringLiteral("rgServiceStatus_0")), Qt::LeftButton);
+    EXPECT_EQ(statusIndex(), 3);
+
+    services.answerPending();
+    EXPECT_EQ(dialogs.texts(), QStringList{kStartFailed});
+    EXPECT_EQ(statusIndex(), 3);
+    EXPECT_TRUE(find<QPushButton>(QStringLiteral("BStartSrv"))->isEnabled());
+    EXPECT_EQ(services.calls.last(), QStringLiteral("status TarnwickServerMng"));
+}
