@@ -2,6 +2,9 @@
 
 #include <QList>
 
+#include <QCoreApplication>
+
+#include "ServerConfPaths.h"
 #include "ServerConfRules.h"
 
 TEST(ServerConfRules, PortRange) {
@@ -30,5 +33,18 @@ TEST(ServerConfRules, LaunchCodeTexts) {
     };
     for (const auto& [code, text] : cases) {
         EXPECT_EQ(CodeWinExecParse(code), text) << code;
+    }
+}
+
+TEST(ServerConfPaths, ServerFolderFromEnvironmentOrBesideTheConfigurator) {
+    const QByteArray saved = qgetenv("TARNWICKSERVER_HOME");
+    qputenv("TARNWICKSERVER_HOME", "/opt/tarnwick/../tarnwick-server");
+    EXPECT_EQ(ServerConfPaths::programFolder(), QStringLiteral("/opt/tarnwick-server/"));
+    EXPECT_EQ(ServerConfPaths::iniPath(ServerConfPaths::programFolder()),
+              QStringLiteral("/opt/tarnwick-server/TarnwickServer.ini"));
+    qunsetenv("TARNWICKSERVER_HOME");
+    EXPECT_EQ(ServerConfPaths::programFolder(), QCoreApplication::applicationDirPath() + QLatin1Char('/'));
+    if (!saved.isEmpty()) {
+        qputenv("TARNWICKSERVER_HOME", saved);
     }
 }
