@@ -1,0 +1,20 @@
+#include <QApplication>
+
+#include "NamedPalette.h"
+#include "ServerConfPaths.h"
+#include "SystemdServiceControl.h"
+#include "TFrmTarnwickServerConf.h"
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    QApplication::setOrganizationName(QStringLiteral("Drennic Software"));
+    QApplication::setApplicationName(QStringLiteral("TarnwickServerConf"));
+    QApplication::setApplicationDisplayName(QStringLiteral("TarnwickServer configurator"));
+    QApplication::setApplicationVersion(QStringLiteral(TARNWICK_VERSION));
+    NamedPalette::apply(QStringLiteral("Cyan Dusk"));
+
+    SystemdServiceControl services;
+    TFrmTarnwickServerConf window(services, ServerConfPaths::programFolder());
+    window.show();
+    return app.exec();
+}
