@@ -1,6 +1,6 @@
 #include <QApplication>
 
-#include "NamedPalette.h"
+#include "Styles.h"
 #include "ServerConfPaths.h"
 #include "SystemdServiceControl.h"
 #include "TFrmTarnwickServerConf.h"
@@ -11,7 +11,7 @@ int main(int argc, char** argv) {
     QApplication::setApplicationName(QStringLiteral("TarnwickServerConf"));
     QApplication::setApplicationDisplayName(QStringLiteral("TarnwickServer configurator"));
     QApplication::setApplicationVersion(QStringLiteral(TARNWICK_VERSION));
-    NamedPalette::apply(QStringLiteral("Cyan Dusk"));
+    Styles::apply(QStringLiteral("Cyan Dusk"));
 
     SystemdServiceControl services;
     TFrmTarnwickServerConf window(services, ServerConfPaths::programFolder());
