@@ -16,7 +16,7 @@
 
 #include "Dialogs.h"
 #include "StoreTexts.h"
-#include "ServerConfig.h"
+#include "ServconfRecord.h"
 #include "Styles.h"
 #include "Translations.h"
 #include "ValueChecks.h"
@@ -222,7 +222,7 @@ void TFrmConf::loadFromDatabase() {
         CBLang->setCurrentIndex(m_language == 0 || m_language == 1 ? m_language : -1);
     }
     connect(CBLang, &QComboBox::currentIndexChanged, this, &TFrmConf::CBLangChange, Qt::UniqueConnection);
-    const ServerConfig config = ServerConfig::read(m_db);
+    const ServconfRecord config = ServconfRecord::read(m_db);
     EdHost->setText(config.HOST);
     EdPort->setText(config.PORT ? QString::number(*config.PORT) : QString());
     EdUser->setText(config.USER);
@@ -275,7 +275,7 @@ void TFrmConf::BSaveClick() {
         EdPINCodeConfirm->setFocus();
         return;
     }
-    ServerConfig config;
+    ServconfRecord config;
     config.HOST = host;
     if (!port.trimmed().isEmpty()) {
         config.PORT = port.toInt();

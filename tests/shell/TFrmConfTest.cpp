@@ -9,7 +9,7 @@
 
 #include "StoreTexts.h"
 #include "ScriptedDialogs.h"
-#include "ServerConfig.h"
+#include "ServconfRecord.h"
 #include "SqlStatement.h"
 #include "Styles.h"
 #include "TDMData.h"
@@ -82,7 +82,7 @@ TEST_F(TFrmConfTest, SaveChecksInOrderAndStoresNothingOnFailure) {
         EXPECT_EQ(dialogs.asked()[0].text, c.message);
         EXPECT_EQ(w->focusWidget() ? w->focusWidget()->objectName() : QString(), QString::fromUtf8(c.focus));
         EXPECT_TRUE(w->isVisible()) << "the window stays open";
-        EXPECT_FALSE(ServerConfig::read(m_data.ABSDatabase1()).exists);
+        EXPECT_FALSE(ServconfRecord::read(m_data.ABSDatabase1()).exists);
         EXPECT_TRUE(m_savedPin.isEmpty());
     }
 }
@@ -99,7 +99,7 @@ TEST_F(TFrmConfTest, EmptyPortIsStoredAsNullAndShownEmpty) {
         EXPECT_TRUE(dialogs.asked().isEmpty());
         EXPECT_EQ(w->result(), QDialog::Accepted);
     }
-    const ServerConfig stored = ServerConfig::read(m_data.ABSDatabase1());
+    const ServconfRecord stored = ServconfRecord::read(m_data.ABSDatabase1());
     EXPECT_EQ(stored.HOST, QStringLiteral("srv-1.example"));
     EXPECT_FALSE(stored.PORT.has_value());
     EXPECT_EQ(stored.PINCODE, QStringLiteral("0042"));
@@ -124,7 +124,7 @@ TEST_F(TFrmConfTest, DefaultFillsTheServerWithoutSaving) {
     EXPECT_EQ(w->findChild<QLineEdit*>(QStringLiteral("EdHost"))->text(), QStringLiteral("127.0.0.1"));
     EXPECT_EQ(w->findChild<QLineEdit*>(QStringLiteral("EdPort"))->text(), QStringLiteral("21200"));
     w->findChild<QPushButton*>(QStringLiteral("BCancel"))->click();
-    EXPECT_FALSE(ServerConfig::read(m_data.ABSDatabase1()).exists);
+    EXPECT_FALSE(ServconfRecord::read(m_data.ABSDatabase1()).exists);
 }
 
 TEST_F(TFrmConfTest, LanguageAndStyleApplyAtOnce) {

@@ -1,10 +1,10 @@
-#include "ServerConfig.h"
+#include "ServconfRecord.h"
 
 #include "SqlDatabase.h"
 #include "SqlStatement.h"
 
-ServerConfig ServerConfig::read(SqlDatabase& db, Result* status) {
-    ServerConfig config;
+ServconfRecord ServconfRecord::read(SqlDatabase& db, Result* status) {
+    ServconfRecord config;
     SqlStatement q(db, QStringLiteral("select * from servconfig"));
     if (q.next()) {
         config.exists = true;
@@ -23,7 +23,7 @@ ServerConfig ServerConfig::read(SqlDatabase& db, Result* status) {
     return config;
 }
 
-Result ServerConfig::replace(SqlDatabase& db) const {
+Result ServconfRecord::replace(SqlDatabase& db) const {
     SqlTransaction tx(db);
     if (!tx.begun()) {
         return tx.begun();

@@ -9,7 +9,7 @@ class SqlDatabase;
 
 // The single row of the servconfig table: the master PIN and the tunnel database server's address and
 // credentials.
-struct ServerConfig {
+struct ServconfRecord {
     QString HOST;
     std::optional<int> PORT;  // empty when the user left the port empty
     QString USER;
@@ -18,7 +18,7 @@ struct ServerConfig {
     bool exists = false;  // false when the table has no row
 
     // Reads the first row (an empty config when there is none).
-    static ServerConfig read(SqlDatabase& db, Result* status = nullptr);
+    static ServconfRecord read(SqlDatabase& db, Result* status = nullptr);
     // Replaces whatever the table holds by this one row, in one transaction.
     Result replace(SqlDatabase& db) const;
 };
