@@ -57,6 +57,12 @@ HttpFrontend::~HttpFrontend() {
 }
 
 void HttpFrontend::configure(httplib::Server& server) {
+    // Address reuse only: the library's default also sets SO_REUSEPORT, which would let a second server
+    // listen on a port that is already served.
+    server.set_socket_options([](socket_t sock) {
+        int yes = 1;
+        setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, reinterpret_cast<const char*>(&yes), sizeof(yes));
+    });
     server.set_payload_max_length(size_t(m_context.config().maxRequestBytes));
     server.set_keep_alive_max_count(1);
     server.set_read_timeout(60, 0);
