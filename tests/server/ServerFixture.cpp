@@ -60,6 +60,9 @@ void ServerHome::createDatabase(const QString& fileName, const QString& user, co
         r = Schema::createCommonTables(db);
     }
     if (r) {
+        r = db.begin();
+    }
+    if (r) {
         SqlStatement q(db, QStringLiteral("insert into servconfig (HOST, PORT, USER, PASS, PINCODE) values "
                                           "('127.0.0.1', 21200, :USER, :PASS, '1234')"));
         r = q.bind(QStringLiteral("USER"), user);
@@ -111,6 +114,9 @@ void ServerHome::createDatabase(const QString& fileName, const QString& user, co
             r = q.exec();
         }
     }
+    if (r) {
+        r = db.commit();
+    }
     if (!r) {
         qFatal("cannot create the test database: %s", qPrintable(r.error()));
     }
@@ -149,6 +155,8 @@ ServerProcess::~ServerProcess() {
 }
 
 bool ServerProcess::start() {
+    // A restart finds the previous run's lines in the log: only what this run adds counts.
+    const qsizetype logged = readText(m_home.fileLog()).size();
     m_process = std::make_unique<QProcess>();
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("TARNWICKSERVER_HOME"), m_home.path());
@@ -161,7 +169,7 @@ bool ServerProcess::start() {
     }
     QDeadlineTimer deadline(20000);
     while (!deadline.hasExpired()) {
-        if (readText(m_home.fileLog()).contains(QStringLiteral("waiting for requests on port"))) {
+        if (readText(m_home.fileLog()).mid(logged).contains(QStringLiteral("waiting for requests on port"))) {
             return true;
         }
         if (m_process->waitForFinished(20)) {
