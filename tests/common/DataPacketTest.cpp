@@ -40,11 +40,10 @@ TEST_F(DataPacketTest, QueryPacketCarriesMetadataNullsOrderAndTheValueRule) {
         int size;
         bool required;
     };
-    const Expect expected[] = {{"ID", T::AutoInc, 0, true},         {"TunnelName", T::Text, 254, true},
-                               {"LocalPort", T::Integer, 0, true},  {"SSHHost", T::Text, 1024, true},
-                               {"SSHUser", T::Text, 254, false},    {"Enable", T::Integer, 0, false},
-                               {"Remark", T::Text, 1024, false},    {"RemoteMAC", T::Text, 17, false},
-                               {"OLDID", T::AutoInc, 0, true}};
+    const Expect expected[] = {
+        {"ID", T::AutoInc, 0, true},      {"TunnelName", T::Text, 254, true}, {"LocalPort", T::Integer, 0, true},
+        {"SSHHost", T::Text, 1024, true}, {"SSHUser", T::Text, 254, false},   {"Enable", T::Integer, 0, false},
+        {"Remark", T::Text, 1024, false}, {"RemoteMAC", T::Text, 17, false},  {"OLDID", T::AutoInc, 0, true}};
     for (const Expect& e : expected) {
         const int i = p.fieldIndex(QString::fromLatin1(e.name));
         ASSERT_GE(i, 0) << e.name;
@@ -96,12 +95,12 @@ TEST(DataPacket, MalformedPacketsAreRefused) {
         "",
         "not xml",
         "<OTHER/>",
-        head + "<ROW N=\"1\"/>",                                     // truncated
-        head + "<ROW N=\"x\"/>" + tail,                              // not an integer
-        head + "<ROW S=\"a\"/>" + tail,                              // required value missing
-        head + "<ROW N=\"1\" S=\"abcd\"/>" + tail,                   // longer than its width
-        head + "<ROW N=\"1\" Z=\"1\"/>" + tail,                      // unknown field
-        head + "<ROW N=\"1\"/>" + tail + "<DATAPACKET/>",            // two roots
+        head + "<ROW N=\"1\"/>",                           // truncated
+        head + "<ROW N=\"x\"/>" + tail,                    // not an integer
+        head + "<ROW S=\"a\"/>" + tail,                    // required value missing
+        head + "<ROW N=\"1\" S=\"abcd\"/>" + tail,         // longer than its width
+        head + "<ROW N=\"1\" Z=\"1\"/>" + tail,            // unknown field
+        head + "<ROW N=\"1\"/>" + tail + "<DATAPACKET/>",  // two roots
         "<DATAPACKET><METADATA><FIELDS><FIELD attrname=\"A\" fieldtype=\"blob\"/></FIELDS></METADATA><ROWDATA/>"
         "</DATAPACKET>",
         "<DATAPACKET><METADATA><FIELDS><FIELD attrname=\"A\" fieldtype=\"i4\"/><FIELD attrname=\"a\" "
