@@ -2,6 +2,8 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 
 #include "HttpFrontend.h"
 #include "ServerContext.h"
@@ -30,6 +32,12 @@ bool TarnwickServerMng::ServiceStart() {
         m_systemLog.writeError(loaded.error(), ServerContext::kEventId);
         m_fileLog.write(QStringLiteral("Error! ") + loaded.error());
         return false;
+    }
+    // A put cut short by a crash can leave its incoming copy behind.
+    const QFileInfo database(m_config.DatabaseName);
+    for (const QFileInfo& stale :
+         database.absoluteDir().entryInfoList({QStringLiteral(".incoming-*")}, QDir::Files | QDir::Hidden)) {
+        QFile::remove(stale.absoluteFilePath());
     }
     m_context = std::make_unique<ServerContext>(m_config, m_fileLog, m_systemLog);
     m_frontend = std::make_unique<HttpFrontend>(*m_context);

@@ -203,6 +203,7 @@ TEST_P(CrashDuringPut, LeavesTheOldOrTheNewDatabaseWhole) {
     Result r = namesOfBytes(a.body, names);
     ASSERT_TRUE(r) << qPrintable(r.error());
     EXPECT_TRUE(names == namesOf(oldSet) || names == namesOf(newSet)) << names.size() << " tunnels";
+    RecordProperty("outcome", names == namesOf(oldSet) ? "old database" : "new database");
 }
 
 INSTANTIATE_TEST_SUITE_P(Server, CrashDuringPut,
