@@ -166,6 +166,8 @@ struct CrashCase {
     bool wholeFile;  // PutDatabase, else PutTunnelsTLogins
 };
 
+void PrintTo(const CrashCase& c, std::ostream* os) { *os << c.name; }
+
 class CrashDuringPut : public ServerRobustness, public ::testing::WithParamInterface<CrashCase> {};
 
 TEST_P(CrashDuringPut, LeavesTheOldOrTheNewDatabaseWhole) {

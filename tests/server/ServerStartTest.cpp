@@ -16,6 +16,8 @@ struct IniCase {
     const char* message;
 };
 
+void PrintTo(const IniCase& c, std::ostream* os) { *os << c.name; }
+
 class IniFailureTest : public ::testing::TestWithParam<IniCase> {};
 
 TEST_P(IniFailureTest, StopsTheStartAndWritesBothLogs) {
