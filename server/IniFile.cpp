@@ -14,7 +14,8 @@ Result IniFile::load(const QString& fileName) {
 void IniFile::parse(const QString& text) {
     m_sections.clear();
     Section* current = nullptr;
-    for (QString line : text.split(QLatin1Char('\n'))) {
+    const QString body = text.startsWith(QChar(0xFEFF)) ? text.mid(1) : text;
+    for (QString line : body.split(QLatin1Char('\n'))) {
         if (line.endsWith(QLatin1Char('\r'))) {
             line.chop(1);
         }

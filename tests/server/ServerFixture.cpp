@@ -49,10 +49,11 @@ void ServerHome::writeStandardIni(int port, const QString& extraServerLines) {
 }
 
 void ServerHome::createDatabase(const QString& fileName, const QString& user, const QString& pass,
-                                const QList<TestTunnel>& tunnels, const QList<TestLogin>& logins) {
+                                const QList<TestTunnel>& tunnels, const QList<TestLogin>& logins,
+                                const QString& password) {
     QFile::remove(fileName);
     SqlDatabase db;
-    Result r = db.open(fileName, kPassword);
+    Result r = db.open(fileName, password);
     if (r) {
         r = Schema::createMainTables(db);
     }

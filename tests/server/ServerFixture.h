@@ -47,7 +47,8 @@ public:
 
     // Creates a database file of our schema with a servconfig row and the given rows.
     static void createDatabase(const QString& fileName, const QString& user, const QString& pass,
-                               const QList<TestTunnel>& tunnels = {}, const QList<TestLogin>& logins = {});
+                               const QList<TestTunnel>& tunnels = {}, const QList<TestLogin>& logins = {},
+                               const QString& password = kPassword);
     static QStringList tunnelNames(const QString& fileName);
     static QList<QPair<qint64, QString>> logins(const QString& fileName);  // (TUNNELID, TUser) by ID
 

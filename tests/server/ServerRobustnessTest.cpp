@@ -166,7 +166,9 @@ struct CrashCase {
     bool wholeFile;  // PutDatabase, else PutTunnelsTLogins
 };
 
-void PrintTo(const CrashCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const CrashCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class CrashDuringPut : public ServerRobustness, public ::testing::WithParamInterface<CrashCase> {};
 
@@ -211,6 +213,26 @@ TEST_P(CrashDuringPut, LeavesTheOldOrTheNewDatabaseWhole) {
 INSTANTIATE_TEST_SUITE_P(Server, CrashDuringPut,
                          ::testing::Values(CrashCase{"PutDatabase", true}, CrashCase{"PutTunnelsTLogins", false}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ServerRobustness, TermFinishesTheRequestInFlightFirst) {
+    startServer(tunnelSet(QStringLiteral("old"), 10));
+    const QList<TestTunnel> newSet = tunnelSet(QStringLiteral("new"), 4000);
+    const QString file = clients.file(QStringLiteral("big.abs"));
+    ServerHome::createDatabase(file, ServerHome::kUser, ServerHome::kPass, newSet);
+    DataPacket t;
+    DataPacket l;
+    packetsOf(file, t, l);
+    ServerClient::Answer answer;
+    std::thread put([&] { answer = client().putTunnels(t, l); });
+    const bool reached = waitForText(home.fileLog(), QStringLiteral("Put tarnwick and passwords to server."), 60000);
+    server->signal(SIGTERM);
+    put.join();
+    ASSERT_TRUE(reached);
+    EXPECT_EQ(server->waitForExit(), 0);
+    EXPECT_EQ(answer.status, 200);
+    EXPECT_EQ(answer.text(), QString());
+    EXPECT_EQ(ServerHome::tunnelNames(home.database()), namesOf(newSet));
+}
 
 // Runs TarnwickServer with arguments and extra environment; exit code, and stdout+stderr.
 int runServer(const QStringList& args, const QProcessEnvironment& extra, QString* output) {

@@ -16,7 +16,9 @@ struct IniCase {
     const char* message;
 };
 
-void PrintTo(const IniCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const IniCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class IniFailureTest : public ::testing::TestWithParam<IniCase> {};
 
@@ -120,6 +122,27 @@ TEST(ServerStart, PauseClosesThePortContinueReopensItTermStops) {
 
     server.signal(SIGTERM);
     EXPECT_EQ(server.waitForExit(), 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ServerStart, DatabasePasswordComesFromTheIniWhenSet) {
+    ServerHome home;
+    const QString password = QStringLiteral("another db password");
+    ServerHome::createDatabase(home.database(), ServerHome::kUser, ServerHome::kPass, {}, {}, password);
+    const int port = freePort();
+    // Written with a byte-order mark and lower-case names, as editors may leave it.
+    home.writeIni(QStringLiteral("\uFEFF[databasepath]\r\npath=%1\r\npassword=%2\r\n[Server]\r\nDsPort=%3\r\n"
+                                 "BINDADDRESS=127.0.0.1\r\n")
+                      .arg(home.database(), password)
+                      .arg(port));
+    ServerProcess server(home);
+    ASSERT_TRUE(server.start());
+    ServerClient client(port, ServerHome::kUser, ServerHome::kPass);
+    EXPECT_EQ(client.call(QStringLiteral("EchoString"), "ok").text(), QStringLiteral("ok"));
+    EXPECT_FALSE(readText(home.fileLog()).contains(password));
 }
 
 }  // namespace
