@@ -57,6 +57,9 @@ public:
     void reset();
     void finalize();
 
+    // The compiled statement after prepare() (nullptr before), for column metadata.
+    sqlite3_stmt* handle() const { return m_stmt; }
+
 private:
     Result ensurePrepared();
 
