@@ -31,7 +31,6 @@ int main(int argc, char** argv) {
     if (!start.start(QCoreApplication::arguments().mid(1))) {
         return 0;
     }
-    QObject::connect(start.mainWindow(), &TFormTarnwick::closed, &app, &QCoreApplication::quit,
-                     Qt::QueuedConnection);
+    QObject::connect(start.mainWindow(), &TFormTarnwick::closed, &app, &QCoreApplication::quit, Qt::QueuedConnection);
     return app.exec();
 }

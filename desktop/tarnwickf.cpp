@@ -8,10 +8,11 @@
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QMenu>
-#include <QSystemTrayIcon>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QStatusBar>
+#include <QSystemTrayIcon>
 #include <QTabBar>
 #include <QTableView>
 #include <QToolButton>
@@ -112,17 +113,11 @@ void TFormTarnwick::buildUi() {
     m_grid->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
     m_grid->verticalHeader()->setDefaultSectionSize(m_grid->fontMetrics().height() + 6);
     m_grid->verticalHeader()->setFixedWidth(12);
-    const int charWidth = m_grid->fontMetrics().averageCharWidth();
-    for (int c = 0; c < TunnelListModel::ColumnCount; ++c) {
-        const int chars = TunnelListModel::displayWidth(c);
-        m_grid->setColumnWidth(c, (chars > 0 ? chars : 10) * charWidth + 12);
-    }
     for (int c : {TunnelListModel::ID, TunnelListModel::SSHUser, TunnelListModel::SSHPassword}) {
         m_grid->setColumnHidden(c, true);
     }
     connect(m_grid->horizontalHeader(), &QHeaderView::sectionClicked, this, &TFormTarnwick::sortByColumn);
-    connect(m_grid->selectionModel(), &QItemSelectionModel::currentChanged, this,
-            [this] { updateStatusBar(); });
+    connect(m_grid->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] { updateStatusBar(); });
     connect(m_model, &QAbstractItemModel::modelReset, this, [this] { updateStatusBar(); });
     connect(m_grid, &QWidget::customContextMenuRequested, this, &TFormTarnwick::gridContextMenu);
     connect(m_grid, &QAbstractItemView::doubleClicked, this, [this] {
@@ -145,8 +140,8 @@ void TFormTarnwick::buildUi() {
     m_records = new QTreeWidget(page);
     m_records->setObjectName(QStringLiteral("lvwRecords"));
     m_records->setRootIsDecorated(false);
-    m_records->setHeaderLabels({QStringLiteral("ID"), QStringLiteral("Type"), QStringLiteral("Field"),
-                                QStringLiteral("Value")});
+    m_records->setHeaderLabels(
+        {QStringLiteral("ID"), QStringLiteral("Type"), QStringLiteral("Field"), QStringLiteral("Value")});
     setWhiteOnBlack(m_records);
     m_records->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(m_records, &QWidget::customContextMenuRequested, this, &TFormTarnwick::gridContextMenu);
@@ -180,12 +175,13 @@ void TFormTarnwick::buildUi() {
 QWidget* TFormTarnwick::buildSidePanel() {
     auto* panel = new QWidget(this);
     panel->setObjectName(QStringLiteral("Panel1"));
-    panel->setFixedWidth(153);
+    panel->setMinimumWidth(153);
+    panel->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
     auto* v = new QVBoxLayout(panel);
     v->setContentsMargins(2, 0, 2, 0);
-    const char* const buttons[][2] = {{"btnAddEdit", "AddEditMenu"},   {"BtnFunction", "FunctionsMenu"},
-                                      {"btnPassControl", "PassControlMenu"}, {"btnDatabase", "DatabaseMenu"},
-                                      {"btnTools", "ToolsMenu"},        {"BtnServer", "ServerMenu"}};
+    const char* const buttons[][2] = {
+        {"btnAddEdit", "AddEditMenu"},   {"BtnFunction", "FunctionsMenu"}, {"btnPassControl", "PassControlMenu"},
+        {"btnDatabase", "DatabaseMenu"}, {"btnTools", "ToolsMenu"},        {"BtnServer", "ServerMenu"}};
     for (const auto& b : buttons) {
         v->addWidget(splitButton(b[0], menu(QLatin1String(b[1]))));
     }
@@ -242,6 +238,9 @@ Result TFormTarnwick::create() {
 void TFormTarnwick::ReadRegWindowState() {
     const ShellSettings::WindowState w = ShellSettings::readWindowState();
     resize(w.width, w.height);
+    if (const QScreen* s = screen()) {
+        move(s->availableGeometry().center() - rect().center());
+    }
     switch (w.state) {
         case ShellSettings::Minimised:
             setWindowState(Qt::WindowMinimized);
@@ -262,8 +261,8 @@ void TFormTarnwick::WriteRegWindowState() {
               : s.testFlag(Qt::WindowMinimized) ? ShellSettings::Minimised
                                                 : ShellSettings::Normal;
     // A maximised or minimised window keeps the size it comes back to.
-    const QSize size = w.state == ShellSettings::Normal || !normalGeometry().isValid() ? this->size()
-                                                                                        : normalGeometry().size();
+    const QSize size =
+        w.state == ShellSettings::Normal || !normalGeometry().isValid() ? this->size() : normalGeometry().size();
     w.height = size.height();
     w.width = size.width();
     ShellSettings::writeWindowState(w);

@@ -4,6 +4,7 @@
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QCursor>
+#include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
@@ -28,96 +29,103 @@ struct Caption {
     bool translate;
 };
 
-#define TR(s) QT_TRANSLATE_NOOP("TFormTarnwick", s)
-
 const Caption kCaptions[] = {
-    {"tbtnStart", TR("Start All"), TR("Start all enabled tunnels"), true},
-    {"tbtnRestart", TR("Restart All"), TR("Restart all enabled tunnels"), true},
-    {"tbtnStop", TR("Stop All"), TR("Stop all tunnels"), true},
-    {"tbtnSearch", TR("Search"), nullptr, true},
-    {"Filter1", TR("Filter"), nullptr, true},
-    {"Locate1", TR("Locate"), nullptr, true},
-    {"ClearSearch1", TR("Original"), nullptr, true},
-    {"tbtnFavorites", TR("Add Favorite"), nullptr, true},
-    {"tbtnDownload", TR("Download"), nullptr, true},
-    {"tbtnAbout", TR("About"), nullptr, true},
-    {"sbSettings", nullptr, TR("Settings"), true},
+    {"tbtnStart", QT_TRANSLATE_NOOP("TFormTarnwick", "Start All"),
+     QT_TRANSLATE_NOOP("TFormTarnwick", "Start all enabled tunnels"), true},
+    {"tbtnRestart", QT_TRANSLATE_NOOP("TFormTarnwick", "Restart All"),
+     QT_TRANSLATE_NOOP("TFormTarnwick", "Restart all enabled tunnels"), true},
+    {"tbtnStop", QT_TRANSLATE_NOOP("TFormTarnwick", "Stop All"), QT_TRANSLATE_NOOP("TFormTarnwick", "Stop all tunnels"),
+     true},
+    {"tbtnSearch", QT_TRANSLATE_NOOP("TFormTarnwick", "Search"), nullptr, true},
+    {"Filter1", QT_TRANSLATE_NOOP("TFormTarnwick", "Filter"), nullptr, true},
+    {"Locate1", QT_TRANSLATE_NOOP("TFormTarnwick", "Locate"), nullptr, true},
+    {"ClearSearch1", QT_TRANSLATE_NOOP("TFormTarnwick", "Original"), nullptr, true},
+    {"tbtnFavorites", QT_TRANSLATE_NOOP("TFormTarnwick", "Add Favorite"), nullptr, true},
+    {"tbtnDownload", QT_TRANSLATE_NOOP("TFormTarnwick", "Download"), nullptr, true},
+    {"tbtnAbout", QT_TRANSLATE_NOOP("TFormTarnwick", "About"), nullptr, true},
+    {"sbSettings", nullptr, QT_TRANSLATE_NOOP("TFormTarnwick", "Settings"), true},
     {"ipv4addressspace1", "ipv4-address-space.csv", nullptr, false},
     {"tldservlist1", "tld_serv_list", nullptr, false},
     {"ouitxt1", "oui.txt", nullptr, false},
-    {"btnAddEdit", TR("Add / Edit"), nullptr, true},
-    {"New1", TR("New"), nullptr, true},
-    {"Edit1", TR("Edit"), nullptr, true},
-    {"Copy1", TR("Copy"), nullptr, true},
-    {"Remove1", TR("Remove"), nullptr, true},
-    {"Removeall1", TR("Remove all tunnels"), nullptr, true},
-    {"Removeallfavourites1", TR("Remove all favorites"), nullptr, true},
-    {"BtnFunction", TR("Functions"), nullptr, true},
-    {"PStart", TR("Start"), nullptr, true},
-    {"PRestart", TR("Restart"), nullptr, true},
-    {"PStop", TR("Stop"), nullptr, true},
-    {"Deletehostkey1", TR("Delete host key"), nullptr, true},
-    {"PClearLog", TR("Clear Log"), nullptr, true},
-    {"SSHHostTools1", TR("SSH Host Tools"), nullptr, true},
+    {"btnAddEdit", QT_TRANSLATE_NOOP("TFormTarnwick", "Add / Edit"), nullptr, true},
+    {"New1", QT_TRANSLATE_NOOP("TFormTarnwick", "New"), nullptr, true},
+    {"Edit1", QT_TRANSLATE_NOOP("TFormTarnwick", "Edit"), nullptr, true},
+    {"Copy1", QT_TRANSLATE_NOOP("TFormTarnwick", "Copy"), nullptr, true},
+    {"Remove1", QT_TRANSLATE_NOOP("TFormTarnwick", "Remove"), nullptr, true},
+    {"Removeall1", QT_TRANSLATE_NOOP("TFormTarnwick", "Remove all tunnels"), nullptr, true},
+    {"Removeallfavourites1", QT_TRANSLATE_NOOP("TFormTarnwick", "Remove all favorites"), nullptr, true},
+    {"BtnFunction", QT_TRANSLATE_NOOP("TFormTarnwick", "Functions"), nullptr, true},
+    {"PStart", QT_TRANSLATE_NOOP("TFormTarnwick", "Start"), nullptr, true},
+    {"PRestart", QT_TRANSLATE_NOOP("TFormTarnwick", "Restart"), nullptr, true},
+    {"PStop", QT_TRANSLATE_NOOP("TFormTarnwick", "Stop"), nullptr, true},
+    {"Deletehostkey1", QT_TRANSLATE_NOOP("TFormTarnwick", "Delete host key"), nullptr, true},
+    {"PClearLog", QT_TRANSLATE_NOOP("TFormTarnwick", "Clear Log"), nullptr, true},
+    {"SSHHostTools1", QT_TRANSLATE_NOOP("TFormTarnwick", "SSH Host Tools"), nullptr, true},
     {"PingSSHHost1", "Ping", nullptr, false},
     {"TracerouteSSHHost1", "Traceroute", nullptr, false},
-    {"DNSRecordQuery1", TR("DNS Record Query"), nullptr, true},
+    {"DNSRecordQuery1", QT_TRANSLATE_NOOP("TFormTarnwick", "DNS Record Query"), nullptr, true},
     {"PuttySSHHost1", "Putty", nullptr, false},
     {"WhoISSSHHost1", "WhoIS", nullptr, false},
     {"SFTPSSHHost1", "SFTP", nullptr, false},
     {"SSHSSHHost1", "SSH", nullptr, false},
-    {"RemoteHostTools1", TR("Remote Host Tools"), nullptr, true},
+    {"RemoteHostTools1", QT_TRANSLATE_NOOP("TFormTarnwick", "Remote Host Tools"), nullptr, true},
     {"PingRemoteHost1", "Ping", nullptr, false},
     {"ArpingRemoteHost1", "Arping", nullptr, false},
     {"PuttySSHRemoteHost1", "Putty (SSH)", nullptr, false},
     {"PuttyTelnetRemoteHost1", "Putty (Telnet)", nullptr, false},
-    {"RDPRemoteHost1", TR("Remote Desktop"), nullptr, true},
-    {"WebRemoteHost1", TR("Browse (http)"), nullptr, true},
-    {"Browsehttps1", TR("Browse (https)"), nullptr, true},
-    {"WakeupRemoteHost1", TR("Wake-up"), nullptr, true},
-    {"MACAddressLookup1", TR("MAC Address Lookup"), nullptr, true},
+    {"RDPRemoteHost1", QT_TRANSLATE_NOOP("TFormTarnwick", "Remote Desktop"), nullptr, true},
+    {"WebRemoteHost1", QT_TRANSLATE_NOOP("TFormTarnwick", "Browse (http)"), nullptr, true},
+    {"Browsehttps1", QT_TRANSLATE_NOOP("TFormTarnwick", "Browse (https)"), nullptr, true},
+    {"WakeupRemoteHost1", QT_TRANSLATE_NOOP("TFormTarnwick", "Wake-up"), nullptr, true},
+    {"MACAddressLookup1", QT_TRANSLATE_NOOP("TFormTarnwick", "MAC Address Lookup"), nullptr, true},
     {"SSHRemoteHost1", "SSH", nullptr, false},
-    {"PortScan1", TR("Port Scan"), nullptr, true},
-    {"LocalPort1", TR("Local Port"), nullptr, true},
-    {"SSHPort1", TR("SSH Port"), nullptr, true},
-    {"RemotePort1", TR("Remote Port"), nullptr, true},
-    {"Passwords1", TR("Passwords"), nullptr, true},
-    {"btnPassControl", TR("User / Password"), nullptr, true},
-    {"ChUser", TR("Change SSH User"), nullptr, true},
-    {"ChPassword", TR("Change SSH Password"), nullptr, true},
-    {"ChAllUser", TR("Change All SSH Users"), nullptr, true},
-    {"ChAllPassword", TR("Change All SSH Password"), nullptr, true},
-    {"btnDatabase", TR("Database"), nullptr, true},
-    {"Backup1", TR("Backup"), nullptr, true},
-    {"Restore1", TR("Restore"), nullptr, true},
-    {"Export1", TR("Export tunnels and passwords"), nullptr, true},
-    {"ExportSFTPLogins1", TR("Export SFTP passwords"), nullptr, true},
-    {"Exportbookmarks1", TR("Export bookmarks"), nullptr, true},
-    {"Exportfavorites1", TR("Export favorites"), nullptr, true},
-    {"Import1", TR("Import"), nullptr, true},
-    {"btnTools", TR("Tools"), nullptr, true},
+    {"PortScan1", QT_TRANSLATE_NOOP("TFormTarnwick", "Port Scan"), nullptr, true},
+    {"LocalPort1", QT_TRANSLATE_NOOP("TFormTarnwick", "Local Port"), nullptr, true},
+    {"SSHPort1", QT_TRANSLATE_NOOP("TFormTarnwick", "SSH Port"), nullptr, true},
+    {"RemotePort1", QT_TRANSLATE_NOOP("TFormTarnwick", "Remote Port"), nullptr, true},
+    {"Passwords1", QT_TRANSLATE_NOOP("TFormTarnwick", "Passwords"), nullptr, true},
+    {"btnPassControl", QT_TRANSLATE_NOOP("TFormTarnwick", "User / Password"), nullptr, true},
+    {"ChUser", QT_TRANSLATE_NOOP("TFormTarnwick", "Change SSH User"), nullptr, true},
+    {"ChPassword", QT_TRANSLATE_NOOP("TFormTarnwick", "Change SSH Password"), nullptr, true},
+    {"ChAllUser", QT_TRANSLATE_NOOP("TFormTarnwick", "Change All SSH Users"), nullptr, true},
+    {"ChAllPassword", QT_TRANSLATE_NOOP("TFormTarnwick", "Change All SSH Password"), nullptr, true},
+    {"btnDatabase", QT_TRANSLATE_NOOP("TFormTarnwick", "Database"), nullptr, true},
+    {"Backup1", QT_TRANSLATE_NOOP("TFormTarnwick", "Backup"), nullptr, true},
+    {"Restore1", QT_TRANSLATE_NOOP("TFormTarnwick", "Restore"), nullptr, true},
+    {"Export1", QT_TRANSLATE_NOOP("TFormTarnwick", "Export tunnels and passwords"), nullptr, true},
+    {"ExportSFTPLogins1", QT_TRANSLATE_NOOP("TFormTarnwick", "Export SFTP passwords"), nullptr, true},
+    {"Exportbookmarks1", QT_TRANSLATE_NOOP("TFormTarnwick", "Export bookmarks"), nullptr, true},
+    {"Exportfavorites1", QT_TRANSLATE_NOOP("TFormTarnwick", "Export favorites"), nullptr, true},
+    {"Import1", QT_TRANSLATE_NOOP("TFormTarnwick", "Import"), nullptr, true},
+    {"btnTools", QT_TRANSLATE_NOOP("TFormTarnwick", "Tools"), nullptr, true},
     {"WhoIS1", "WhoIS", nullptr, false},
-    {"MACAddressLookup2", TR("MAC Address Lookup"), nullptr, true},
+    {"MACAddressLookup2", QT_TRANSLATE_NOOP("TFormTarnwick", "MAC Address Lookup"), nullptr, true},
     {"Ping1", "Ping", nullptr, false},
     {"Traceroute1", "Traceroute", nullptr, false},
-    {"PortScan2", TR("Port Scan"), nullptr, true},
+    {"PortScan2", QT_TRANSLATE_NOOP("TFormTarnwick", "Port Scan"), nullptr, true},
     {"SFTP1", "SFTP", nullptr, false},
-    {"FileExplorer1", TR("File Manager"), nullptr, true},
-    {"InetIPInfo1", TR("Internet IP Information"), nullptr, true},
-    {"BtnServer", TR("Server"), nullptr, true},
-    {"GetDatabase1", TR("Get database from server"), nullptr, true},
-    {"Putdatabase1", TR("Put database to server"), nullptr, true},
-    {"Gettunnelsandpasswords1", TR("Get tunnels and passwords from server"), nullptr, true},
-    {"Puttunnelsandpasswords1", TR("Put tunnels and passwords to server"), nullptr, true},
-    {"ChAddWinStartup", TR("Add to windows startup"), TR("Start Tarnwick with windows start."), true},
-    {"ChActive", TR("Activate on startup"), TR("Activate enabled tunnels on startup."), true},
-    {"ChHide", TR("Hide on startup"), TR("Hide on startup. To show, click on windows try."), true},
-    {"BtnHide", TR("Hide"), TR("Hide. To show, click on windows try."), true},
-    {"SpeedButton1", TR("Donate"), nullptr, true},
-    {"Options1", TR("&Show"), nullptr, true},
-    {"N1", TR("&Hide"), nullptr, true},
-    {"About1", TR("&About"), nullptr, true},
-    {"Exit1", TR("&Exit"), nullptr, true},
+    {"FileExplorer1", QT_TRANSLATE_NOOP("TFormTarnwick", "File Manager"), nullptr, true},
+    {"InetIPInfo1", QT_TRANSLATE_NOOP("TFormTarnwick", "Internet IP Information"), nullptr, true},
+    {"BtnServer", QT_TRANSLATE_NOOP("TFormTarnwick", "Server"), nullptr, true},
+    {"GetDatabase1", QT_TRANSLATE_NOOP("TFormTarnwick", "Get database from server"), nullptr, true},
+    {"Putdatabase1", QT_TRANSLATE_NOOP("TFormTarnwick", "Put database to server"), nullptr, true},
+    {"Gettunnelsandpasswords1", QT_TRANSLATE_NOOP("TFormTarnwick", "Get tunnels and passwords from server"), nullptr,
+     true},
+    {"Puttunnelsandpasswords1", QT_TRANSLATE_NOOP("TFormTarnwick", "Put tunnels and passwords to server"), nullptr,
+     true},
+    {"ChAddWinStartup", QT_TRANSLATE_NOOP("TFormTarnwick", "Add to windows startup"),
+     QT_TRANSLATE_NOOP("TFormTarnwick", "Start Tarnwick with windows start."), true},
+    {"ChActive", QT_TRANSLATE_NOOP("TFormTarnwick", "Activate on startup"),
+     QT_TRANSLATE_NOOP("TFormTarnwick", "Activate enabled tunnels on startup."), true},
+    {"ChHide", QT_TRANSLATE_NOOP("TFormTarnwick", "Hide on startup"),
+     QT_TRANSLATE_NOOP("TFormTarnwick", "Hide on startup. To show, click on windows try."), true},
+    {"BtnHide", QT_TRANSLATE_NOOP("TFormTarnwick", "Hide"),
+     QT_TRANSLATE_NOOP("TFormTarnwick", "Hide. To show, click on windows try."), true},
+    {"SpeedButton1", QT_TRANSLATE_NOOP("TFormTarnwick", "Donate"), nullptr, true},
+    {"Options1", QT_TRANSLATE_NOOP("TFormTarnwick", "&Show"), nullptr, true},
+    {"N1", QT_TRANSLATE_NOOP("TFormTarnwick", "&Hide"), nullptr, true},
+    {"About1", QT_TRANSLATE_NOOP("TFormTarnwick", "&About"), nullptr, true},
+    {"Exit1", QT_TRANSLATE_NOOP("TFormTarnwick", "&Exit"), nullptr, true},
 };
 
 QString text(const char* s, bool translate) {
@@ -128,8 +136,8 @@ QString text(const char* s, bool translate) {
 }
 
 // Commands of this window that work now; every other action waits for its subsystem.
-const char* const kWorking[] = {"tbtnSearch", "Filter1", "Locate1", "ClearSearch1", "tbtnAbout",
-                                "PClearLog",  "Options1", "N1",     "About1",       "Exit1",
+const char* const kWorking[] = {"tbtnSearch",    "Filter1",          "Locate1",  "ClearSearch1", "tbtnAbout",
+                                "PClearLog",     "Options1",         "N1",       "About1",       "Exit1",
                                 "SSHHostTools1", "RemoteHostTools1", "PortScan1"};
 
 }  // namespace
@@ -190,14 +198,14 @@ void TFormTarnwick::buildMenus() {
     addAction(functions, "Deletehostkey1");
     connect(addAction(functions, "PClearLog", false), &QAction::triggered, this, &TFormTarnwick::ClearLog);
     QMenu* sshTools = addMenu(functions, "SSHHostTools1");
-    for (const char* name : {"PingSSHHost1", "TracerouteSSHHost1", "DNSRecordQuery1", "PuttySSHHost1",
-                             "WhoISSSHHost1", "SFTPSSHHost1", "SSHSSHHost1"}) {
+    for (const char* name : {"PingSSHHost1", "TracerouteSSHHost1", "DNSRecordQuery1", "PuttySSHHost1", "WhoISSSHHost1",
+                             "SFTPSSHHost1", "SSHSSHHost1"}) {
         addAction(sshTools, name);
     }
     QMenu* remoteTools = addMenu(functions, "RemoteHostTools1");
-    for (const char* name : {"PingRemoteHost1", "ArpingRemoteHost1", "PuttySSHRemoteHost1", "PuttyTelnetRemoteHost1",
-                             "RDPRemoteHost1", "WebRemoteHost1", "Browsehttps1", "WakeupRemoteHost1",
-                             "MACAddressLookup1", "SSHRemoteHost1"}) {
+    for (const char* name :
+         {"PingRemoteHost1", "ArpingRemoteHost1", "PuttySSHRemoteHost1", "PuttyTelnetRemoteHost1", "RDPRemoteHost1",
+          "WebRemoteHost1", "Browsehttps1", "WakeupRemoteHost1", "MACAddressLookup1", "SSHRemoteHost1"}) {
         addAction(remoteTools, name);
     }
     QMenu* portScan = addMenu(functions, "PortScan1");
@@ -217,8 +225,8 @@ void TFormTarnwick::buildMenus() {
     action(QStringLiteral("ChUser"))->setChecked(true);
 
     QMenu* database = addMenu(nullptr, "DatabaseMenu");
-    for (const char* name : {"Backup1", "Restore1", "Export1", "ExportSFTPLogins1", "Exportbookmarks1",
-                             "Exportfavorites1", "Import1"}) {
+    for (const char* name :
+         {"Backup1", "Restore1", "Export1", "ExportSFTPLogins1", "Exportbookmarks1", "Exportfavorites1", "Import1"}) {
         addAction(database, name);
     }
     QMenu* tools = addMenu(nullptr, "ToolsMenu");
@@ -360,11 +368,21 @@ void TFormTarnwick::retranslateUi() {
     }
     m_tabs->setTabText(0, tr("Tunnels"));
     m_tabs->setTabText(1, tr("Log"));
-    m_grid->setToolTip(
-        tr("Double mouse click for favorites menu or Right mouse click for functions menu"));
+    m_grid->setToolTip(tr("Double mouse click for favorites menu or Right mouse click for functions menu"));
     m_model->retranslate();
+    // Column widths: the designed number of characters, at least the title.
+    const int charWidth = m_grid->fontMetrics().averageCharWidth();
+    const QFontMetrics title(m_grid->horizontalHeader()->font());
+    for (int c = 0; c < TunnelListModel::ColumnCount; ++c) {
+        const int chars = TunnelListModel::displayWidth(c);
+        m_grid->setColumnWidth(c, qMax((chars > 0 ? chars : 8) * charWidth + 12,
+                                       title.horizontalAdvance(TunnelListModel::label(c)) + 16));
+    }
     m_statusLabel->setText(tr("Remark: "));
-    m_statusLabel->setFixedWidth(Translations::current() == 1 ? 80 : 60);
+    // 60 points in English, 80 in Bulgarian, and never narrower than the label.
+    const int designed = Translations::current() == 1 ? 80 : 60;
+    m_statusLabel->setFixedWidth(qMax(designed, QFontMetrics(m_statusLabel->font()).horizontalAdvance(
+                                                    m_statusLabel->text()) + 8));
     updateInfoText();
     updateStatusBar();
 }

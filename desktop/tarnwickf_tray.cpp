@@ -82,9 +82,8 @@ void TFormTarnwick::checkBoxClicked() {
 }
 
 void TFormTarnwick::startWithWinClicked() {
-    const Result r = m_ChAddWinStartup->isChecked()
-                         ? AutostartEntry::add(QCoreApplication::applicationFilePath())
-                         : AutostartEntry::remove();
+    const Result r = m_ChAddWinStartup->isChecked() ? AutostartEntry::add(QCoreApplication::applicationFilePath())
+                                                    : AutostartEntry::remove();
     if (!r) {
         // The entry cannot be written: the box goes back to its stored state.
         m_ChAddWinStartup->setChecked(ShellSettings::readStartup().startWithWin);

@@ -28,7 +28,8 @@ QString quoted(const QString& program) {
 }  // namespace
 
 QString AutostartEntry::fileName() {
-    return QStandardPaths::writableLocation(QStandardPaths::ConfigLocation) + QStringLiteral("/autostart/tarnwick.desktop");
+    return QStandardPaths::writableLocation(QStandardPaths::ConfigLocation) +
+           QStringLiteral("/autostart/tarnwick.desktop");
 }
 
 Result AutostartEntry::add(const QString& program) {

@@ -4,11 +4,21 @@
 
 const QStringList& FunctionsMenuRules::tunnelItems() {
     static const QStringList items = {
-        QStringLiteral("PStart"),           QStringLiteral("PRestart"),           QStringLiteral("PStop"),
-        QStringLiteral("SSHHostTools1"),    QStringLiteral("RemoteHostTools1"),   QStringLiteral("PingSSHHost1"),
-        QStringLiteral("TracerouteSSHHost1"), QStringLiteral("DNSRecordQuery1"),  QStringLiteral("PuttySSHHost1"),
-        QStringLiteral("PingRemoteHost1"),  QStringLiteral("ArpingRemoteHost1"),  QStringLiteral("RDPRemoteHost1"),
-        QStringLiteral("WebRemoteHost1"),   QStringLiteral("PortScan1"),          QStringLiteral("Deletehostkey1"),
+        QStringLiteral("PStart"),
+        QStringLiteral("PRestart"),
+        QStringLiteral("PStop"),
+        QStringLiteral("SSHHostTools1"),
+        QStringLiteral("RemoteHostTools1"),
+        QStringLiteral("PingSSHHost1"),
+        QStringLiteral("TracerouteSSHHost1"),
+        QStringLiteral("DNSRecordQuery1"),
+        QStringLiteral("PuttySSHHost1"),
+        QStringLiteral("PingRemoteHost1"),
+        QStringLiteral("ArpingRemoteHost1"),
+        QStringLiteral("RDPRemoteHost1"),
+        QStringLiteral("WebRemoteHost1"),
+        QStringLiteral("PortScan1"),
+        QStringLiteral("Deletehostkey1"),
     };
     return items;
 }

@@ -16,8 +16,8 @@
 #include "SqlStatement.h"
 
 TFrmVhod::TFrmVhod(SqlDatabase& db, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
-                          Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
+    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                          Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
       m_db(db) {
     setObjectName(QStringLiteral("TFrmVhod"));
     setWindowTitle(QStringLiteral("Tarnwick"));

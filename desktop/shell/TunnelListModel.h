@@ -20,8 +20,21 @@ class TunnelListModel : public QAbstractTableModel {
 
 public:
     // The grid's columns, in order.
-    enum Column { ID, TunnelName, LocalPort, SSHHost, SSHPort, SSHUser, SSHPassword, RemoteHost, RemotePort,
-                  RemoteMAC, Enable, Remark, ColumnCount };
+    enum Column {
+        ID,
+        TunnelName,
+        LocalPort,
+        SSHHost,
+        SSHPort,
+        SSHUser,
+        SSHPassword,
+        RemoteHost,
+        RemotePort,
+        RemoteMAC,
+        Enable,
+        Remark,
+        ColumnCount
+    };
 
     explicit TunnelListModel(QObject* parent = nullptr);
 
