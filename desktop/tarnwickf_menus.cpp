@@ -375,14 +375,14 @@ void TFormTarnwick::retranslateUi() {
     const QFontMetrics title(m_grid->horizontalHeader()->font());
     for (int c = 0; c < TunnelListModel::ColumnCount; ++c) {
         const int chars = TunnelListModel::displayWidth(c);
-        m_grid->setColumnWidth(c, qMax((chars > 0 ? chars : 8) * charWidth + 12,
-                                       title.horizontalAdvance(TunnelListModel::label(c)) + 16));
+        m_grid->setColumnWidth(
+            c, qMax((chars > 0 ? chars : 8) * charWidth + 12, title.horizontalAdvance(TunnelListModel::label(c)) + 16));
     }
     m_statusLabel->setText(tr("Remark: "));
     // 60 points in English, 80 in Bulgarian, and never narrower than the label.
     const int designed = Translations::current() == 1 ? 80 : 60;
-    m_statusLabel->setFixedWidth(qMax(designed, QFontMetrics(m_statusLabel->font()).horizontalAdvance(
-                                                    m_statusLabel->text()) + 8));
+    m_statusLabel->setFixedWidth(
+        qMax(designed, QFontMetrics(m_statusLabel->font()).horizontalAdvance(m_statusLabel->text()) + 8));
     updateInfoText();
     updateStatusBar();
 }

@@ -29,8 +29,8 @@ bool passes(const TunnelFilter& f, const QHash<QString, QVariant>& row) {
 TEST(TunnelFilter, SubstringOfTextOrNumberIgnoringCase) {
     TunnelFilter f;
     ASSERT_TRUE(f.add(QStringLiteral("LocalPort"), QStringLiteral("22")));
-    for (const auto& [port, kept] : QList<std::pair<int, bool>>{{22, true}, {2222, true}, {8022, true}, {3390, false},
-                                                               {2, false}}) {
+    for (const auto& [port, kept] :
+         QList<std::pair<int, bool>>{{22, true}, {2222, true}, {8022, true}, {3390, false}, {2, false}}) {
         EXPECT_EQ(passes(f, {{QStringLiteral("LocalPort"), port}}), kept) << port;
     }
     TunnelFilter names;
@@ -48,8 +48,10 @@ TEST(TunnelFilter, FirstTextPerFieldWinsAndEveryEntryMustMatch) {
     EXPECT_TRUE(f.add(QStringLiteral("SSHHost"), QStringLiteral("example")));
     EXPECT_FALSE(f.add(QStringLiteral("Remark"), QString()));
     EXPECT_EQ(f.lines(), (QStringList{QStringLiteral("SSHHOST=example"), QStringLiteral("LOCALPORT=22")}));
-    EXPECT_TRUE(passes(f, {{QStringLiteral("LocalPort"), 2222}, {QStringLiteral("SSHHost"), QStringLiteral("a.EXAMPLE")}}));
-    EXPECT_FALSE(passes(f, {{QStringLiteral("LocalPort"), 8080}, {QStringLiteral("SSHHost"), QStringLiteral("example")}}));
+    EXPECT_TRUE(
+        passes(f, {{QStringLiteral("LocalPort"), 2222}, {QStringLiteral("SSHHost"), QStringLiteral("a.EXAMPLE")}}));
+    EXPECT_FALSE(
+        passes(f, {{QStringLiteral("LocalPort"), 8080}, {QStringLiteral("SSHHost"), QStringLiteral("example")}}));
     f.clear();
     EXPECT_TRUE(f.isEmpty());
     EXPECT_TRUE(f.add(QStringLiteral("LocalPort"), QStringLiteral("80")));
@@ -57,7 +59,8 @@ TEST(TunnelFilter, FirstTextPerFieldWinsAndEveryEntryMustMatch) {
 
 TEST(TunnelSort, SameTitleTogglesAnotherTitleStartsAscending) {
     const QString start = QStringLiteral("order by tunnelname asc");
-    EXPECT_EQ(TunnelSort::nextOrderLine(start, QStringLiteral("TunnelName")), QStringLiteral("order by TUNNELNAME desc"));
+    EXPECT_EQ(TunnelSort::nextOrderLine(start, QStringLiteral("TunnelName")),
+              QStringLiteral("order by TUNNELNAME desc"));
     const QString asc = TunnelSort::nextOrderLine(start, QStringLiteral("LocalPort"));
     EXPECT_EQ(asc, QStringLiteral("order by LOCALPORT asc"));
     const QString desc = TunnelSort::nextOrderLine(asc, QStringLiteral("LocalPort"));
@@ -94,8 +97,9 @@ private:
 };
 
 QByteArray httpResponse(const QByteArray& status, const QByteArray& body) {
-    return "HTTP/1.1 " + status + "\r\nContent-Type: application/json\r\nContent-Length: " +
-           QByteArray::number(body.size()) + "\r\nConnection: close\r\n\r\n" + body;
+    return "HTTP/1.1 " + status +
+           "\r\nContent-Type: application/json\r\nContent-Length: " + QByteArray::number(body.size()) +
+           "\r\nConnection: close\r\n\r\n" + body;
 }
 
 }  // namespace
