@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QDesktopServices>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -17,6 +18,7 @@
 #include <QTableView>
 #include <QToolButton>
 #include <QTreeWidget>
+#include <QUrl>
 #include <QVBoxLayout>
 
 #include "AppIcon.h"
@@ -205,6 +207,8 @@ QWidget* TFormTarnwick::buildSidePanel() {
     m_SpeedButton1->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     m_SpeedButton1->setStyleSheet(QStringLiteral("color: red; font-weight: bold;"));
     m_SpeedButton1->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    connect(m_SpeedButton1, &QToolButton::clicked, this,
+            [] { QDesktopServices::openUrl(QUrl(ShellSettings::donationUrl())); });
     v->addWidget(m_SpeedButton1);
     m_BtnHide = new QPushButton(panel);
     m_BtnHide->setObjectName(QStringLiteral("BtnHide"));

@@ -1,5 +1,7 @@
 #include <QAction>
 #include <QCheckBox>
+#include <QFile>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -13,6 +15,7 @@
 #include <QToolButton>
 #include <QTreeWidget>
 
+#include "AutostartEntry.h"
 #include "ShellFixture.h"
 #include "ShellGuiFixture.h"
 #include "TunnelListModel.h"
@@ -378,6 +381,39 @@ TEST_F(MainWindowTest, HideNeedsATrayToComeBackFrom) {
     EXPECT_TRUE(w->isVisible());  // no system tray here
     w->action("N1")->trigger();
     EXPECT_TRUE(w->isVisible());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(MainWindowTest, AddToStartupWritesTheAutostartEntryOrRestoresTheBox) {
+    open(false);
+    auto* box = w->findChild<QCheckBox*>("ChAddWinStartup");
+    QTest::mouseClick(box, Qt::LeftButton);
+    QFile entry(AutostartEntry::fileName());
+    ASSERT_TRUE(entry.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(entry.readAll());
+    entry.close();
+    EXPECT_TRUE(text.contains("Exec=\"" + QCoreApplication::applicationFilePath() + "\"\n")) << text.toStdString();
+    EXPECT_EQ(setting("StartWithWin").toInt(), 1);
+    QTest::mouseClick(box, Qt::LeftButton);
+    EXPECT_FALSE(AutostartEntry::exists());
+    EXPECT_EQ(setting("StartWithWin").toInt(), 0);
+    EXPECT_TRUE(dialogs.asked().isEmpty());
+
+    // An entry that cannot be written: the box goes back to its stored state and the message is shown.
+    const QString folder = QFileInfo(AutostartEntry::fileName()).absolutePath();
+    ReadOnlyFolder locked(folder);
+    if (!locked.ok()) {
+        GTEST_SKIP() << "cannot make a folder read-only here";
+    }
+    QTest::mouseClick(box, Qt::LeftButton);
+    EXPECT_FALSE(box->isChecked());
+    EXPECT_EQ(setting("StartWithWin").toInt(), 0);
+    ASSERT_EQ(dialogs.asked().size(), 1);
+    EXPECT_EQ(dialogs.asked()[0].text, "Tarnwick must be Run as Administrator!");
+    EXPECT_EQ(dialogs.asked()[0].kind, Dialogs::Kind::Information);
 }
 
 }  // namespace
