@@ -19,6 +19,7 @@ bool TarnwickStart::start(const QStringList& arguments) {
     const Result created = m_main->create();
     if (!created) {
         Dialogs::error(nullptr, created.error());
+        m_failed = true;
         return false;
     }
     m_login = std::make_unique<TFrmVhod>(m_data->ABSDatabase1());

@@ -20,6 +20,8 @@ public:
     // log-in window was closed).
     bool start(const QStringList& arguments);
 
+    // True when the start ended because the store could not be prepared.
+    bool failed() const { return m_failed; }
     TDMData& data() { return *m_data; }
     TFormTarnwick* mainWindow() const { return m_main.get(); }
     TFrmVhod* login() const { return m_login.get(); }
@@ -28,4 +30,5 @@ private:
     std::unique_ptr<TDMData> m_data;
     std::unique_ptr<TFormTarnwick> m_main;
     std::unique_ptr<TFrmVhod> m_login;
+    bool m_failed = false;
 };

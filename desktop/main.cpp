@@ -11,9 +11,13 @@ const QString kMutexName = QStringLiteral("TARNWICK-6EACD0BF-F3E0-44D9-91E7-4746
 }
 
 int main(int argc, char** argv) {
-    // A second copy ends at once, before it touches the display: no window, no message.
+    // A second copy ends at once, before it touches the display: no window, no message (not even the
+    // toolkit's notes about the environment).
+    const QtMessageHandler previous =
+        qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
     SingleInstance instance(kMutexName);
     const bool first = instance.tryAcquire();
+    qInstallMessageHandler(previous);
     if (!first && instance.error().isEmpty()) {
         return 0;
     }
@@ -29,7 +33,7 @@ int main(int argc, char** argv) {
 
     TarnwickStart start;
     if (!start.start(QCoreApplication::arguments().mid(1))) {
-        return 0;
+        return start.failed() ? 1 : 0;
     }
     QObject::connect(start.mainWindow(), &TFormTarnwick::closed, &app, &QCoreApplication::quit, Qt::QueuedConnection);
     return app.exec();

@@ -80,6 +80,7 @@ TEST_F(ProgramStartTest, StoreThatCannotBeOpenedIsReportedAndEndsTheStart) {
     bad.close();
     TarnwickStart start(tmp.path());
     EXPECT_FALSE(start.start({"StartNoLogin"}));
+    EXPECT_TRUE(start.failed());
     ASSERT_EQ(dialogs.asked().size(), 1);
     EXPECT_EQ(dialogs.asked()[0].kind, Dialogs::Kind::Error);
     EXPECT_TRUE(dialogs.asked()[0].text.contains(QStringLiteral("tarnwick.abs")));
@@ -141,6 +142,7 @@ TEST(ProgramBinary, SecondStartEndsAtOnceWhileTheFirstRuns) {
     EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(second.exitCode(), 0);
     EXPECT_TRUE(second.readAllStandardOutput().isEmpty());
+    EXPECT_TRUE(second.readAllStandardError().isEmpty());
     EXPECT_EQ(first.state(), QProcess::Running);
 
     first.terminate();
