@@ -417,3 +417,41 @@ TEST_F(MainWindowTest, AddToStartupWritesTheAutostartEntryOrRestoresTheBox) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(MainWindowTest, SwitchingLanguageKeepsTheTabAndRelabelsEverything) {
+    open(true);
+    auto* tabs = w->findChild<QTabBar*>("TabControl1");
+    tabs->setCurrentIndex(1);
+    w->setLanguage(1);
+    EXPECT_EQ(tabs->currentIndex(), 1);
+    EXPECT_EQ(tabs->tabText(1), "Лог");
+    EXPECT_FALSE(w->log()->isHidden());
+    auto* remark = w->findChild<QLabel*>("StatusPanel0");
+    EXPECT_EQ(remark->text(), "Забележка: ");
+    EXPECT_GE(remark->width(), 80);
+    EXPECT_EQ(w->action("Removeall1")->text(), "Изтриване на всички тунели");
+    EXPECT_EQ(w->action("tbtnStart")->toolTip(), "Стартира всички активни тунели");
+    EXPECT_EQ(w->action("PingSSHHost1")->text(), "Ping");  // stays English
+    EXPECT_EQ(w->findChild<QCheckBox*>("ChHide")->text(), "Скрит при стартиране");
+    EXPECT_EQ(w->tunnelModel()->index(3, TunnelListModel::Enable).data().toString(), "No");
+    w->setLanguage(0);
+    EXPECT_EQ(tabs->tabText(1), "Log");
+    EXPECT_EQ(remark->text(), "Remark: ");
+}
+
+TEST_F(MainWindowTest, TrayMenuShowsAndExits) {
+    open(false);
+    w->hide();
+    w->action("Options1")->trigger();
+    EXPECT_TRUE(w->isVisible());
+    QSignalSpy closed(w.get(), &TFormTarnwick::closed);
+    w->hide();
+    w->action("Exit1")->trigger();  // closing a hidden window still runs the closing steps
+    EXPECT_EQ(closed.size(), 1);
+    EXPECT_FALSE(data->ABSDatabase1().isOpen());
+    EXPECT_TRUE(setting("Width").isValid());
+}
+
+}  // namespace

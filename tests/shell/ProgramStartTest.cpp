@@ -58,6 +58,7 @@ TEST_F(ProgramStartTest, PinWindowIsModalUnlessTheFirstArgumentIsExactlyStartNoL
 TEST_F(ProgramStartTest, RightPinAddsTheTrayIconAndShowsTheMainWindow) {
     registerPin(QStringLiteral("0815"));
     setSetting("Language", 1);
+    setSetting("Hide", 1);  // no system tray here: the window must stay reachable
     TarnwickStart start(tmp.path());
     QString label;
     dialogs.onDialog(QStringLiteral("TFrmVhod"), [&](QDialog& d) {
