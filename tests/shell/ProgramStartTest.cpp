@@ -5,6 +5,7 @@
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QPushButton>
+#include <QSettings>
 #include <QSystemTrayIcon>
 #include <QTest>
 
@@ -119,6 +120,9 @@ TEST_F(ProgramStartTest, AboutShowsVersionAndTheFileListReadOnly) {
 
 // The built program: a second start ends at once while the first runs.
 TEST(ProgramBinary, SecondStartEndsAtOnceWhileTheFirstRuns) {
+    // The program's information line asks a closed port on 127.0.0.1, never the outside service.
+    QSettings(QStringLiteral("Drennic Software"), QStringLiteral("Tarnwick"))
+        .setValue(QStringLiteral("IPInformationURL"), QStringLiteral("http://127.0.0.1:9"));
     TempFolder home;
     TempFolder runtime;
     QFile::setPermissions(runtime.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
