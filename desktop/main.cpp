@@ -1,24 +1,40 @@
+#include <QApplication>
 #include <QCoreApplication>
-#include <QTextStream>
 
-#include "TDMData.h"
+#include "Dialogs.h"
+#include "SingleInstance.h"
+#include "TarnwickStart.h"
+#include "tarnwickf.h"
+
+namespace {
+const QString kMutexName = QStringLiteral("TARNWICK-6EACD0BF-F3E0-44D9-91E7-47467B5A2B6A");
+}
 
 int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    QCoreApplication::setOrganizationName(QStringLiteral("Drennic Software"));
-    QCoreApplication::setApplicationName(QStringLiteral("Tarnwick"));
-
-    TDMData data;
-    QTextStream out(stdout);
-    Result r = data.CreateDataBase(true);
-    if (r) {
-        r = data.ReopenDatabase();
+    // A second copy ends at once, before it touches the display: no window, no message (not even the
+    // toolkit's notes about the environment).
+    const QtMessageHandler previous =
+        qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
+    SingleInstance instance(kMutexName);
+    const bool first = instance.tryAcquire();
+    qInstallMessageHandler(previous);
+    if (!first && instance.error().isEmpty()) {
+        return 0;
     }
-    if (!r) {
-        QTextStream(stderr) << r.error() << '\n';
+
+    QApplication app(argc, argv);
+    QApplication::setOrganizationName(QStringLiteral("Drennic Software"));
+    QApplication::setApplicationName(QStringLiteral("Tarnwick"));
+    QApplication::setQuitOnLastWindowClosed(false);
+    if (!first) {
+        Dialogs::error(nullptr, instance.error());
         return 1;
     }
-    out << "Tarnwick " << TARNWICK_VERSION << ": local store ready at " << data.databaseFileName() << '\n'
-        << "The main window is not built yet.\n";
-    return 0;
+
+    TarnwickStart start;
+    if (!start.start(QCoreApplication::arguments().mid(1))) {
+        return start.failed() ? 1 : 0;
+    }
+    QObject::connect(start.mainWindow(), &TFormTarnwick::closed, &app, &QCoreApplication::quit, Qt::QueuedConnection);
+    return app.exec();
 }

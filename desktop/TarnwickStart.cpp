@@ -1,0 +1,39 @@
+#include "TarnwickStart.h"
+
+#include <QDialog>
+
+#include "Dialogs.h"
+#include "TDMData.h"
+#include "TFrmVhod.h"
+#include "tarnwickf.h"
+
+TarnwickStart::TarnwickStart(const QString& dataFolder) : m_data(std::make_unique<TDMData>(dataFolder)) {}
+
+TarnwickStart::~TarnwickStart() {
+    m_login.reset();
+    m_main.reset();
+}
+
+bool TarnwickStart::start(const QStringList& arguments) {
+    m_main = std::make_unique<TFormTarnwick>(*m_data);
+    const Result created = m_main->create();
+    if (!created) {
+        Dialogs::error(nullptr, created.error());
+        m_failed = true;
+        return false;
+    }
+    m_login = std::make_unique<TFrmVhod>(m_data->ABSDatabase1());
+    QObject::connect(m_login.get(), &TFrmVhod::toolsRequested, m_main.get(), &TFormTarnwick::popupToolsFromLogin);
+    // The file manager's text viewer is created here once the file manager exists.
+
+    if (arguments.value(0) == QLatin1String("StartNoLogin")) {
+        // No log-in, no tray icon, no automatic start; shown whatever "Hide on startup" says.
+        m_main->show();
+        return true;
+    }
+    if (Dialogs::instance().exec(*m_login) != QDialog::Accepted) {
+        return false;
+    }
+    m_main->afterLogin();
+    return true;
+}

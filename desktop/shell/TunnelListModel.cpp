@@ -1,0 +1,202 @@
+#include "TunnelListModel.h"
+
+#include <QBrush>
+#include <QCoreApplication>
+
+#include "SqlDatabase.h"
+#include "StoreSql.h"
+
+namespace {
+
+struct ColumnInfo {
+    const char* field;
+    const char* label;
+    int width;
+};
+
+const ColumnInfo kColumns[] = {
+    {"ID", nullptr, 0},
+    {"TunnelName", QT_TRANSLATE_NOOP("TunnelListModel", "Tunnel Name"), 30},
+    {"LocalPort", QT_TRANSLATE_NOOP("TunnelListModel", "Local Port"), 10},
+    {"SSHHost", QT_TRANSLATE_NOOP("TunnelListModel", "SSH Host"), 21},
+    {"SSHPort", QT_TRANSLATE_NOOP("TunnelListModel", "SSH Port"), 0},
+    {"SSHUser", QT_TRANSLATE_NOOP("TunnelListModel", "SSH User"), 20},
+    {"SSHPassword", QT_TRANSLATE_NOOP("TunnelListModel", "SSH Password"), 20},
+    {"RemoteHost", QT_TRANSLATE_NOOP("TunnelListModel", "Remote Host"), 21},
+    {"RemotePort", QT_TRANSLATE_NOOP("TunnelListModel", "Remote Port"), 0},
+    {"RemoteMAC", QT_TRANSLATE_NOOP("TunnelListModel", "Remote Mac"), 0},
+    {"Enable", QT_TRANSLATE_NOOP("TunnelListModel", "Enable"), 6},
+    {"Remark", nullptr, 30},
+};
+
+bool isNumeric(int column) {
+    return column == TunnelListModel::ID || column == TunnelListModel::LocalPort ||
+           column == TunnelListModel::SSHPort || column == TunnelListModel::RemotePort;
+}
+
+}  // namespace
+
+TunnelListModel::TunnelListModel(QObject* parent) : QAbstractTableModel(parent) {}
+
+Result TunnelListModel::reload(SqlDatabase& db, const QString& orderLine) {
+    SqlStatement q(db, StoreSql::selall_tarnwick_select + QLatin1Char('\n') + orderLine);
+    SqlRows rows;
+    Result r = q.fetchAll(rows);
+    if (!r) {
+        return r;
+    }
+    beginResetModel();
+    m_rows = std::move(rows);
+    m_sourceColumn.clear();
+    for (int c = 0; c < ColumnCount; ++c) {
+        m_sourceColumn << m_rows.columnIndex(QLatin1String(kColumns[c].field));
+    }
+    applyFilter();
+    endResetModel();
+    return r;
+}
+
+void TunnelListModel::setFiltering(bool on) {
+    beginResetModel();
+    m_filtering = on;
+    applyFilter();
+    endResetModel();
+}
+
+void TunnelListModel::applyFilter() {
+    m_visible.clear();
+    for (int row = 0; row < m_rows.size(); ++row) {
+        if (!m_filtering || m_filter.accepts([&](const QString& field) { return m_rows.value(row, field); })) {
+            m_visible << row;
+        }
+    }
+}
+
+void TunnelListModel::setRunningIds(const QSet<qint64>& ids) {
+    m_running = ids;
+    if (!m_visible.isEmpty()) {
+        emit dataChanged(index(0, 0), index(rowCount() - 1, ColumnCount - 1), {Qt::ForegroundRole});
+    }
+}
+
+bool TunnelListModel::isRunning(int row) const {
+    return row >= 0 && row < m_visible.size() && m_running.contains(idAt(row));
+}
+
+std::optional<TunnelRecord> TunnelListModel::record(int row) const {
+    if (row < 0 || row >= m_visible.size()) {
+        return std::nullopt;
+    }
+    return TunnelRecord::fromRows(m_rows, m_visible[row]);
+}
+
+qint64 TunnelListModel::idAt(int row) const {
+    if (row < 0 || row >= m_visible.size()) {
+        return 0;
+    }
+    return value(m_visible[row], ID).toLongLong();
+}
+
+int TunnelListModel::rowOfId(qint64 id) const {
+    for (int row = 0; row < m_visible.size(); ++row) {
+        if (idAt(row) == id) {
+            return row;
+        }
+    }
+    return -1;
+}
+
+int TunnelListModel::locate(int column, const QString& text) const {
+    if (column < 0 || column >= ColumnCount) {
+        return -1;
+    }
+    for (int row = 0; row < m_visible.size(); ++row) {
+        if (TunnelFilter::fieldText(value(m_visible[row], column)).startsWith(text, Qt::CaseInsensitive)) {
+            return row;
+        }
+    }
+    return -1;
+}
+
+QString TunnelListModel::fieldName(int column) {
+    return column >= 0 && column < ColumnCount ? QLatin1String(kColumns[column].field) : QString();
+}
+
+int TunnelListModel::columnOfField(const QString& field) {
+    for (int c = 0; c < ColumnCount; ++c) {
+        if (field.compare(QLatin1String(kColumns[c].field), Qt::CaseInsensitive) == 0) {
+            return c;
+        }
+    }
+    return -1;
+}
+
+QString TunnelListModel::label(int column) {
+    if (column < 0 || column >= ColumnCount || !kColumns[column].label) {
+        return QString();
+    }
+    return QCoreApplication::translate("TunnelListModel", kColumns[column].label);
+}
+
+int TunnelListModel::displayWidth(int column) {
+    return column >= 0 && column < ColumnCount ? kColumns[column].width : 0;
+}
+
+void TunnelListModel::retranslate() {
+    emit headerDataChanged(Qt::Horizontal, 0, ColumnCount - 1);
+}
+
+int TunnelListModel::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : static_cast<int>(m_visible.size());
+}
+
+int TunnelListModel::columnCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : ColumnCount;
+}
+
+QVariant TunnelListModel::value(int sourceRow, int column) const {
+    const int source = m_sourceColumn.value(column, -1);
+    if (source < 0 || sourceRow < 0 || sourceRow >= m_rows.size()) {
+        return QVariant();
+    }
+    return m_rows.rows[sourceRow].value(source);
+}
+
+QVariant TunnelListModel::data(const QModelIndex& index, int role) const {
+    if (!index.isValid() || index.row() >= m_visible.size()) {
+        return QVariant();
+    }
+    const int column = index.column();
+    switch (role) {
+        case Qt::DisplayRole: {
+            const QVariant v = value(m_visible[index.row()], column);
+            if (column == Enable) {
+                if (v.isNull()) {
+                    return QString();
+                }
+                return v.toInt() == 1 ? QStringLiteral("Yes") : QStringLiteral("No");
+            }
+            return TunnelFilter::fieldText(v);
+        }
+        case Qt::ForegroundRole:
+            if (isRunning(index.row())) {
+                return QBrush(Qt::red);
+            }
+            return QVariant();
+        case Qt::TextAlignmentRole:
+            return isNumeric(column) ? QVariant(Qt::AlignRight | Qt::AlignVCenter)
+                                     : QVariant(Qt::AlignLeft | Qt::AlignVCenter);
+        default:
+            return QVariant();
+    }
+}
+
+QVariant TunnelListModel::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (orientation == Qt::Horizontal && role == Qt::DisplayRole) {
+        return label(section);
+    }
+    if (orientation == Qt::Vertical && role == Qt::DisplayRole) {
+        return QVariant();
+    }
+    return QAbstractTableModel::headerData(section, orientation, role);
+}

@@ -1,0 +1,156 @@
+#pragma once
+
+#include <QHash>
+#include <QMainWindow>
+#include <QSet>
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+#include "Result.h"
+#include "TunnelRecord.h"
+
+class InfoLine;
+class QAction;
+class QCheckBox;
+class QLabel;
+class QMenu;
+class QPlainTextEdit;
+class QPushButton;
+class QSystemTrayIcon;
+class QTabBar;
+class QTableView;
+class QToolButton;
+class QTreeWidget;
+class TDMData;
+class TunnelListModel;
+
+// The main window: the tunnel grid, the log pane and record list, the toolbar, the side panel of split
+// buttons, the status bar with the current tunnel's remark, and the tray icon with its menu.
+// Commands of other subsystems are actions found by objectName; until a subsystem wires its action and
+// marks it ready (setFeatureReady) the action stays disabled.
+class TFormTarnwick : public QMainWindow {
+    Q_OBJECT
+
+public:
+    explicit TFormTarnwick(TDMData& data, QWidget* parent = nullptr);
+    ~TFormTarnwick() override;
+
+    // The creation steps, in order: window state, store created or upgraded and opened, tunnel list,
+    // settings, language, Remark column hidden. Fails when the store cannot be prepared or opened.
+    Result create();
+
+    TDMData& data() { return m_data; }
+    int LANG() const { return m_lang; }
+    bool FromLogin = false;
+    QString strtools;
+    QString strtools1;
+
+    // Settings and window state.
+    void LoadSettings();
+    void WriteSettings(int FromWhere);
+    void ReadRegWindowState();
+    void WriteRegWindowState();
+    // Sets LANG, installs the texts of that language and re-labels the window; refills the information line.
+    void setLanguage(int lang);
+    void ChangeLanguage();
+
+    // The tunnel list.
+    Result reloadTunnels();
+    std::optional<TunnelRecord> currentTunnel() const;
+    void setRunningIds(const QSet<qint64>& ids);
+    const QSet<qint64>& runningIds() const { return m_running; }
+    void RemarkRows();
+    void Original();
+    QString orderLine() const { return m_orderLine; }
+    void sortByColumn(int column);
+    void search();
+    TunnelListModel* tunnelModel() const { return m_model; }
+    QTableView* grid() const { return m_grid; }
+
+    // The log pane and the record list.
+    void appendLog(const QString& line);
+    void ClearLog();
+    bool recordListFlag() const { return m_recordListFlag; }
+    void setRecordListFlag(bool on);
+    QPlainTextEdit* log() const { return m_log; }
+    QTreeWidget* records() const { return m_records; }
+    void showTab(int index);
+
+    // Actions and menus by objectName; readiness of the commands built by other subsystems.
+    QAction* action(const QString& name) const { return m_actions.value(name); }
+    QMenu* menu(const QString& name) const { return m_menus.value(name); }
+    void setFeatureReady(const QString& name, bool ready);
+    bool featureReady(const QString& name) const { return m_ready.contains(name); }
+    void updateFunctionsMenu();
+
+    // Start-up after the log-in: tray icon, window shown unless hidden, Start All when asked.
+    void afterLogin();
+    void popupToolsFromLogin(const QPoint& globalPos);
+    void addTrayIcon();
+    QSystemTrayIcon* trayIcon() const { return m_tray; }
+    // Hiding needs a tray to come back from.
+    bool canHide() const;
+    void hideToTray();
+    void showFromTray();
+    void about();
+    InfoLine* infoLine() const { return m_info; }
+
+    // Closing step 2: stop every tunnel; false stops the remaining closing steps (the window still closes).
+    void setStopAllTunnelsHook(std::function<bool()> hook) { m_stopAllTunnels = std::move(hook); }
+
+signals:
+    // The window has closed; the program ends.
+    void closed();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    void buildUi();
+    QWidget* buildSidePanel();
+    void buildToolbar();
+    void buildMenus();
+    QAction* addAction(QMenu* menu, const char* name, bool pending = true);
+    QMenu* addMenu(QMenu* parent, const char* name);
+    QToolButton* splitButton(const char* name, QMenu* menu);
+    void applyReadiness();
+    void retranslateUi();
+    void updateStatusBar();
+    void updateInfoText();
+    void checkBoxClicked();
+    void startWithWinClicked();
+    void gridContextMenu(const QPoint& pos);
+
+    TDMData& m_data;
+    int m_lang = 0;
+    QString m_orderLine;
+    QSet<qint64> m_running;
+    bool m_recordListFlag = false;
+    bool m_closing = false;
+    std::function<bool()> m_stopAllTunnels;
+
+    QHash<QString, QAction*> m_actions;
+    QHash<QString, QMenu*> m_menus;
+    QSet<QString> m_pending;
+    QSet<QString> m_ready;
+
+    TunnelListModel* m_model;
+    QTableView* m_grid = nullptr;
+    QPlainTextEdit* m_log = nullptr;
+    QTreeWidget* m_records = nullptr;
+    QTabBar* m_tabs = nullptr;
+    QLabel* m_STInfo = nullptr;
+    QLabel* m_statusLabel = nullptr;
+    QLabel* m_statusRemark = nullptr;
+    QCheckBox* m_ChAddWinStartup = nullptr;
+    QCheckBox* m_ChActive = nullptr;
+    QCheckBox* m_ChHide = nullptr;
+    QPushButton* m_BtnHide = nullptr;
+    QToolButton* m_SpeedButton1 = nullptr;
+    QSystemTrayIcon* m_tray = nullptr;
+    InfoLine* m_info;
+};
