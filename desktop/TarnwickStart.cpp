@@ -24,6 +24,9 @@ bool TarnwickStart::start(const QStringList& arguments) {
     }
     m_login = std::make_unique<TFrmVhod>(m_data->ABSDatabase1());
     QObject::connect(m_login.get(), &TFrmVhod::toolsRequested, m_main.get(), &TFormTarnwick::popupToolsFromLogin);
+    QObject::connect(m_login.get(), &TFrmVhod::settingsRequested, m_main.get(),
+                     [this] { m_main->openSettings(m_login.get()); });
+    m_main->setPinSavedHook([this](const QString& pin) { m_login->setPINCODE(pin); });
     // The file manager's text viewer is created here once the file manager exists.
 
     if (arguments.value(0) == QLatin1String("StartNoLogin")) {

@@ -234,6 +234,7 @@ Result TFormTarnwick::create() {
     }
     LoadSettings();
     ChangeLanguage();
+    wireSettings();
     // The favourites menus are built here once favourites exist.
     m_grid->setColumnHidden(TunnelListModel::Remark, true);
     return r;
@@ -279,7 +280,7 @@ void TFormTarnwick::LoadSettings() {
     m_ChHide->setChecked(st.hide);
     m_ChAddWinStartup->setChecked(st.startWithWin);
     m_lang = st.language;
-    // The stored style is applied here once styles exist.
+    applyStoredStyle(st.style);
 }
 
 void TFormTarnwick::WriteSettings(int FromWhere) {

@@ -54,6 +54,10 @@ public:
     void WriteRegWindowState();
     // Sets LANG, installs the texts of that language and re-labels the window; refills the information line.
     void setLanguage(int lang);
+    // The Settings window, owned by the given window (the main window or the log-in window).
+    void openSettings(QWidget* owner);
+    // Told the new PIN when Settings stores one (the log-in window accepts it at once).
+    void setPinSavedHook(std::function<void(const QString&)> hook) { m_pinSaved = std::move(hook); }
     void ChangeLanguage();
 
     // The tunnel list.
@@ -119,6 +123,8 @@ private:
     QToolButton* splitButton(const char* name, QMenu* menu);
     void applyReadiness();
     void retranslateUi();
+    void wireSettings();
+    void applyStoredStyle(const QString& style);
     void updateStatusBar();
     void updateInfoText();
     void checkBoxClicked();
@@ -147,6 +153,7 @@ private:
     QLabel* m_statusLabel = nullptr;
     QLabel* m_statusRemark = nullptr;
     QCheckBox* m_ChAddWinStartup = nullptr;
+    std::function<void(const QString&)> m_pinSaved;
     QCheckBox* m_ChActive = nullptr;
     QCheckBox* m_ChHide = nullptr;
     QPushButton* m_BtnHide = nullptr;

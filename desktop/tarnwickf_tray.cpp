@@ -10,7 +10,7 @@
 #include <QSystemTrayIcon>
 
 #include "AppIcon.h"
-#include "AutostartEntry.h"
+#include "Autostart.h"
 #include "Dialogs.h"
 #include "InfoLine.h"
 #include "ShellSettings.h"
@@ -82,8 +82,10 @@ void TFormTarnwick::checkBoxClicked() {
 }
 
 void TFormTarnwick::startWithWinClicked() {
-    const Result r = m_ChAddWinStartup->isChecked() ? AutostartEntry::add(QCoreApplication::applicationFilePath())
-                                                    : AutostartEntry::remove();
+    const Autostart entry(QStringLiteral("tarnwick"));
+    const Result r = m_ChAddWinStartup->isChecked()
+                         ? entry.enable(QStringLiteral("Tarnwick"), QCoreApplication::applicationFilePath())
+                         : entry.disable();
     if (!r) {
         // The entry cannot be written: the box goes back to its stored state.
         m_ChAddWinStartup->setChecked(ShellSettings::readStartup().startWithWin);

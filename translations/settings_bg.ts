@@ -80,4 +80,11 @@
         <translation>ПИН кодът и ПИН за потвърждение не съвпадат.</translation>
     </message>
 </context>
+<context>
+    <name>TFormTarnwick</name>
+    <message>
+        <source>Style %1 not found.</source>
+        <translation>Стилът %1 не е намерен.</translation>
+    </message>
+</context>
 </TS>

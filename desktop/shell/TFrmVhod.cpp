@@ -50,7 +50,6 @@ TFrmVhod::TFrmVhod(SqlDatabase& db, QWidget* parent)
     m_sbSettings = new QToolButton(this);
     m_sbSettings->setObjectName(QStringLiteral("sbSettings"));
     m_sbSettings->setIcon(style()->standardIcon(QStyle::SP_FileDialogDetailedView));
-    m_sbSettings->setEnabled(false);
 
     m_sbTools = new QToolButton(this);
     m_sbTools->setObjectName(QStringLiteral("sbTools"));

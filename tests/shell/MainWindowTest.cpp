@@ -15,7 +15,7 @@
 #include <QToolButton>
 #include <QTreeWidget>
 
-#include "AutostartEntry.h"
+#include "Autostart.h"
 #include "ShellFixture.h"
 #include "ShellGuiFixture.h"
 #include "TunnelListModel.h"
@@ -245,7 +245,7 @@ TEST_F(MainWindowTest, LaterCommandsArePresentNamedAndDisabled) {
     open(true);
     for (const char* n : {"New1", "Edit1", "Copy1", "Remove1", "Removeall1", "Removeallfavourites1", "Passwords1",
                           "ChUser", "Backup1", "Import1", "WhoIS1", "InetIPInfo1", "GetDatabase1", "tbtnStart",
-                          "tbtnRestart", "tbtnStop", "tbtnFavorites", "tbtnDownload", "sbSettings"}) {
+                          "tbtnRestart", "tbtnStop", "tbtnFavorites", "tbtnDownload"}) {
         QAction* a = w->action(QLatin1String(n));
         ASSERT_TRUE(a) << n;
         EXPECT_FALSE(a->isEnabled()) << n;
@@ -391,19 +391,20 @@ TEST_F(MainWindowTest, AddToStartupWritesTheAutostartEntryOrRestoresTheBox) {
     open(false);
     auto* box = w->findChild<QCheckBox*>("ChAddWinStartup");
     QTest::mouseClick(box, Qt::LeftButton);
-    QFile entry(AutostartEntry::fileName());
+    const Autostart autostart(QStringLiteral("tarnwick"));
+    QFile entry(autostart.fileName());
     ASSERT_TRUE(entry.open(QIODevice::ReadOnly));
     const QString text = QString::fromUtf8(entry.readAll());
     entry.close();
     EXPECT_TRUE(text.contains("Exec=\"" + QCoreApplication::applicationFilePath() + "\"\n")) << text.toStdString();
     EXPECT_EQ(setting("StartWithWin").toInt(), 1);
     QTest::mouseClick(box, Qt::LeftButton);
-    EXPECT_FALSE(AutostartEntry::exists());
+    EXPECT_FALSE(autostart.isEnabled());
     EXPECT_EQ(setting("StartWithWin").toInt(), 0);
     EXPECT_TRUE(dialogs.asked().isEmpty());
 
     // An entry that cannot be written: the box goes back to its stored state and the message is shown.
-    const QString folder = QFileInfo(AutostartEntry::fileName()).absolutePath();
+    const QString folder = QFileInfo(autostart.fileName()).absolutePath();
     ReadOnlyFolder locked(folder);
     if (!locked.ok()) {
         GTEST_SKIP() << "cannot make a folder read-only here";
