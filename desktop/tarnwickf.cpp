@@ -89,7 +89,6 @@ void TFormTarnwick::buildUi() {
     QFont bold = font();
     bold.setBold(true);
     m_STInfo->setFont(bold);
-    m_STInfo->setStyleSheet(QStringLiteral("color: black;"));
     m_STInfo->setTextInteractionFlags(Qt::TextSelectableByMouse);
     tabRow->addWidget(m_tabs);
     tabRow->addSpacing(8);

@@ -15,8 +15,9 @@
 #include <QVBoxLayout>
 
 #include "Dialogs.h"
-#include "StoreTexts.h"
+#include "RevealButton.h"
 #include "ServconfRecord.h"
+#include "StoreTexts.h"
 #include "Styles.h"
 #include "Translations.h"
 #include "ValueChecks.h"
@@ -94,11 +95,8 @@ void TFrmConf::buildUi() {
     EdPass->setObjectName(QStringLiteral("EdPass"));
     EdPass->setMaxLength(254);
     EdPass->setEchoMode(QLineEdit::Password);
-    BPassShow = new QToolButton(GBDBServer);
+    BPassShow = new RevealButton(EdPass, GBDBServer);
     BPassShow->setObjectName(QStringLiteral("BPassShow"));
-    BPassShow->setText(QStringLiteral("👁"));
-    connect(BPassShow, &QToolButton::pressed, this, [this] { EdPass->setEchoMode(QLineEdit::Normal); });
-    connect(BPassShow, &QToolButton::released, this, [this] { EdPass->setEchoMode(QLineEdit::Password); });
     auto* passRow = new QHBoxLayout();
     passRow->addWidget(EdPass);
     passRow->addWidget(BPassShow);
