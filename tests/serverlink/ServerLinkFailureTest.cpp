@@ -258,3 +258,24 @@ TEST_F(ServerLinkTest, WindowStaysResponsiveDuringACallAndOtherCommandsWait) {
     EXPECT_FALSE(commands->busy());
     EXPECT_EQ(connections(), 2);
 }
+
+TEST_F(ServerLinkTest, ServerErrorOfTheTunnelFetchLeavesLocalDataUntouched) {
+    startServer({{0, QStringLiteral("server-tunnel")}});
+    {
+        SqlDatabase db;
+        ASSERT_TRUE(db.open(home.database(), ServerHome::kPassword));
+        ASSERT_TRUE(db.exec(QStringLiteral("drop table TLogins")));
+    }
+    local.addTunnel(QStringLiteral("local-tunnel"));
+
+    confirmAndRun(&ServerLinkCommands::GetTunnelsAndPasswords);
+
+    ASSERT_EQ(dialogs.asked().size(), 2);
+    EXPECT_EQ(lastMessage().kind, Dialogs::Kind::Error);
+    EXPECT_TRUE(lastMessage().text.contains(QStringLiteral("TLogins"), Qt::CaseInsensitive))
+        << qPrintable(lastMessage().text);
+    EXPECT_EQ(local.tunnelNames(), QStringList{QStringLiteral("local-tunnel")});
+    EXPECT_TRUE(local.backups().isEmpty());
+    EXPECT_EQ(closes, 0);
+    EXPECT_EQ(reloads, 1);
+}
