@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include "Result.h"
+
+struct ServconfRecord;
+
+// What came back from one server call.
+struct ServerAnswer {
+    int status = 0;          // HTTP status; 0 when the call failed on the wire
+    QByteArray body;         // the answer's body
+    QString transportError;  // why the call failed on the wire (status 0)
+
+    bool delivered() const { return status != 0; }
+    QString text() const { return QString::fromUtf8(body); }
+    // A method's string result: the body of a 200 answer. For anything else, the failure's text.
+    QString failureText() const;
+};
+
+// The connection to TarnwickServer: address, credentials and time-outs. Every method is one HTTP POST to
+// /TServerMethodsTarnwick/<Method> with Basic credentials (see docs/protocol.md). A value type: a copy
+// may be handed to a worker thread, and call() may run on any thread.
+class ServerConnection {
+public:
+    static constexpr int kDefaultPort = 21200;
+
+    ServerConnection() = default;
+    ServerConnection(const QString& host, int port, const QString& user, const QString& password);
+
+    // Takes the address and credentials from a servconfig row: a trailing-blank-padded host is trimmed, an
+    // empty port means the usual port. Fails for an empty or malformed host and a port out of range.
+    static Result fromServconf(const ServconfRecord& config, ServerConnection& out);
+
+    void setTimeouts(int connectSeconds, int transferSeconds);
+
+    const QString& host() const { return m_host; }
+    int port() const { return m_port; }
+    QString address() const;
+
+    // Calls one method and waits for its answer (bounded by the time-outs).
+    ServerAnswer call(const QString& method, const QByteArray& body = QByteArray(),
+                      const char* contentType = "application/octet-stream") const;
+
+private:
+    QString m_host;
+    int m_port = kDefaultPort;
+    QString m_user;
+    QString m_password;
+    int m_connectSeconds = 10;
+    int m_transferSeconds = 120;
+};
