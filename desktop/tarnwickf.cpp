@@ -234,6 +234,7 @@ Result TFormTarnwick::create() {
     LoadSettings();
     ChangeLanguage();
     wireSettings();
+    wireServerLink();
     // The favourites menus are built here once favourites exist.
     m_grid->setColumnHidden(TunnelListModel::Remark, true);
     return r;

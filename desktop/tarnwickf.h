@@ -124,6 +124,7 @@ private:
     void applyReadiness();
     void retranslateUi();
     void wireSettings();
+    void wireServerLink();
     void applyStoredStyle(const QString& style);
     void updateStatusBar();
     void updateInfoText();

@@ -244,7 +244,7 @@ TEST_F(MainWindowTest, FunctionsMenuStatesOnEmptyAndNonEmptyList) {
 TEST_F(MainWindowTest, LaterCommandsArePresentNamedAndDisabled) {
     open(true);
     for (const char* n : {"New1", "Edit1", "Copy1", "Remove1", "Removeall1", "Removeallfavourites1", "Passwords1",
-                          "ChUser", "Backup1", "Import1", "WhoIS1", "InetIPInfo1", "GetDatabase1", "tbtnStart",
+                          "ChUser", "Backup1", "Import1", "WhoIS1", "InetIPInfo1", "tbtnStart",
                           "tbtnRestart", "tbtnStop", "tbtnFavorites", "tbtnDownload"}) {
         QAction* a = w->action(QLatin1String(n));
         ASSERT_TRUE(a) << n;
