@@ -130,6 +130,11 @@ void HttpFrontend::configure(httplib::Server& server) {
     });
 
     server.set_error_handler([](const httplib::Request&, httplib::Response& res) {
+        // The library calls this for every error status; an answer that already carries its own text
+        // (a refused login, a method's failure) keeps it.
+        if (!res.body.empty()) {
+            return;
+        }
         switch (res.status) {
             case 404:
                 answerText(res, QStringLiteral("No such method"), 404);

@@ -65,6 +65,7 @@ TEST_F(ServerMethods, CredentialsAreCheckedOnEveryCallAndLogged) {
           Case{QString(), QString()}, Case{QStringLiteral(""), QStringLiteral("")}}) {
         const ServerClient::Answer a = ServerClient(port, c.user, c.pass).call(QStringLiteral("EchoString"), "x");
         EXPECT_EQ(a.status, 401) << qPrintable(c.user) << "/" << qPrintable(c.pass);
+        EXPECT_EQ(a.body, QByteArray("Invalid Username or Password."));
     }
     const QString log = readText(home.fileLog());
     EXPECT_EQ(log.count(QStringLiteral("\tWarning! Invalid Username or Password.\r\n")), 4);
