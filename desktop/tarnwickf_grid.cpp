@@ -154,6 +154,15 @@ void TFormTarnwick::updateFunctionsMenu() {
     in.currentRunning = current && m_running.contains(current->ID);
     in.anyRunning = !m_running.isEmpty();
     for (const FunctionsMenuRules::State& s : FunctionsMenuRules::compute(in)) {
+        if (s.enabled && s.name.startsWith(QLatin1String("tbtn"))) {
+            // Nothing runs: the toolbar offers Start All only.
+            bool& state = s.name == QLatin1String("tbtnStart")  ? m_toolbar.startAll
+                          : s.name == QLatin1String("tbtnStop") ? m_toolbar.stopAll
+                                                                : m_toolbar.restartAll;
+            state = *s.enabled;
+            applyToolbar();
+            continue;
+        }
         QAction* a = action(s.name);
         if (!a) {
             continue;
