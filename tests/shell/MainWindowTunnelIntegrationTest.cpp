@@ -241,18 +241,20 @@ TEST_F(MainWindowTunnelIntegrationTest, RemoveOfARunningTunnelStopsItAndRemovesI
     EXPECT_FALSE(red(keep.ID));
 }
 
-// Closing the window while a tunnel connects: nothing else starts meanwhile, the window goes at once, the
-// tunnel is given up, and closing ends once the connect has returned.
-TEST_F(MainWindowTunnelIntegrationTest, ClosingWhileATunnelConnectsGivesItUp) {
-    const TunnelRecord t = addTunnel(QStringLiteral("slow"));
+// Closing the window while Start All connects its first tunnel: nothing else starts from a click meanwhile,
+// the window goes at once, and the closing steps (every tunnel stopped, the store closed) run once the
+// walk has ended, so no tunnel of that walk is left running.
+TEST_F(MainWindowTunnelIntegrationTest, ClosingWhileStartAllConnectsStopsEveryTunnelOfTheWalk) {
+    const TunnelRecord a = addTunnel(QStringLiteral("a"));
+    const TunnelRecord b = addTunnel(QStringLiteral("b"));
     open();
     w->show();
-    select(t.ID);
     QSignalSpy closed(w.get(), &TFormTarnwick::closed);
     qsizetype shownBefore = -1, shownDuring = -1;
     bool visibleAfterClose = true;
+    int closedDuring = -1;
     hooked.whileAsked = [&] {
-        // The host-key question: the command is still running.
+        // The host-key question of the first tunnel: the command is still running.
         EXPECT_TRUE(w->tunnels().busy());
         shownBefore = hooked.dialogsShown().size();
         w->action("New1")->trigger();
@@ -260,14 +262,16 @@ TEST_F(MainWindowTunnelIntegrationTest, ClosingWhileATunnelConnectsGivesItUp) {
         shownDuring = hooked.dialogsShown().size();
         w->close();
         visibleAfterClose = w->isVisible();
+        closedDuring = static_cast<int>(closed.size());
     };
-    w->action("PStart")->trigger();
+    w->action("tbtnStart")->trigger();
     EXPECT_EQ(shownDuring, shownBefore);
     EXPECT_FALSE(visibleAfterClose);
-    EXPECT_FALSE(w->tunnels().isRunning(t.ID));
-    EXPECT_FALSE(isListening(t.LocalPort));
-    EXPECT_FALSE(red(t.ID));
+    EXPECT_EQ(closedDuring, 0);
     QTRY_COMPARE_WITH_TIMEOUT(closed.size(), 1, 10000);
+    EXPECT_TRUE(w->tunnels().runningIds().isEmpty());
+    EXPECT_FALSE(isListening(a.LocalPort));
+    EXPECT_FALSE(isListening(b.LocalPort));
     EXPECT_FALSE(data->ABSDatabase1().isOpen());
     EXPECT_EQ(hooked.texts().size(), 1);  // the question only, no error after the close
 }
