@@ -183,6 +183,11 @@ void TFormTarnwick::runAll(const QString& name) {
         m_tunnels->StopAll();
     }
     m_followEngineToolbar = false;
+    if (name == QLatin1String("tbtnStop") || !rows.isEmpty()) {
+        // Where the command ended (the engine tells only changes of its own state).
+        m_toolbar = m_tunnels->toolbar();
+        applyToolbar();
+    }
     if (name != QLatin1String("tbtnStop") && !rows.isEmpty() && !m_closePending) {
         // Starting every tunnel walks the list and comes back to its first row.
         goToFirstRow();

@@ -3,6 +3,7 @@
 // Run it under an X server (xvfb-run); settings and data live in a temporary folder.
 #include <QAction>
 #include <QApplication>
+#include <QPlainTextEdit>
 #include <QProcess>
 #include <QSettings>
 #include <QTableView>
@@ -83,6 +84,7 @@ int main(int argc, char** argv) {
         err << "the tunnel did not start: " << dialogs.texts().join(QLatin1Char('|')) << '\n';
         return 1;
     }
+    err << w.log()->toPlainText() << '\n';
     for (int i = 0; i < 20; ++i) {
         QApplication::processEvents();
         QThread::msleep(50);
