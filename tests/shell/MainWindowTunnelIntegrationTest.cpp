@@ -141,7 +141,20 @@ TEST_F(MainWindowTunnelIntegrationTest, StartAndStopFromTheFunctionsMenu) {
     EXPECT_TRUE(red(t.ID));
     EXPECT_FALSE(red(w->tunnelModel()->idAt(0)));
 
+    // Restart stops first, so the blank stored password is asked for again.
     select(t.ID);
+    w->log()->clear();
+    hooked.onDialog(QStringLiteral("TFrmUserPass"), [](QDialog& d) {
+        d.findChild<QLineEdit*>(QStringLiteral("EdSSHPass"))->setText(SshdServer::password());
+        d.findChild<QPushButton*>(QStringLiteral("BOK"))->click();
+    });
+    w->action("PRestart")->trigger();
+    EXPECT_EQ(logLines(), (QStringList{"Stopping tunnel alpha.", "Tunnel alpha stopped.", "Starting tunnel alpha.",
+                                       "Tunnel alpha started."}));
+    EXPECT_EQ(hooked.dialogsShown().mid(shown), QStringList{"TFrmUserPass"});
+    EXPECT_TRUE(red(t.ID));
+    EXPECT_TRUE(carries(t));
+
     w->setRecordListFlag(true);
     w->log()->clear();
     w->action("PStop")->trigger();
@@ -154,23 +167,41 @@ TEST_F(MainWindowTunnelIntegrationTest, StartAndStopFromTheFunctionsMenu) {
     EXPECT_EQ(hooked.asked().size(), 1);
 }
 
-// Start All through the toolbar skips the tunnel without a password, starts the others, ends on the
-// first row; closing the window stops every tunnel.
+// Start All through the toolbar starts only the tunnels the filter shows and skips the one without a
+// password; Restart All then starts every shown one and ends on the first row; closing the window stops
+// every tunnel.
 TEST_F(MainWindowTunnelIntegrationTest, StartAllSkipsTheTunnelWithoutPasswordAndClosingStopsAll) {
     const TunnelRecord a = addTunnel(QStringLiteral("a first"));
     const TunnelRecord b = addTunnel(QStringLiteral("b middle"), QString());
     const TunnelRecord c = addTunnel(QStringLiteral("c last"));
     open();
+    w->tunnelModel()->filter().add(QStringLiteral("TUNNELNAME"), QStringLiteral("t"));  // "a first", "c last"
+    w->tunnelModel()->setFiltering(true);
     select(c.ID);
     w->action("tbtnStart")->trigger();
-
     EXPECT_EQ(hooked.asked().size(), 1);  // one question for the one host, no error
     EXPECT_EQ(logLines(), (QStringList{"Starting all tunnels.", "All tunnels started."}));
+    EXPECT_TRUE(red(a.ID));
+    EXPECT_TRUE(red(c.ID));
+    EXPECT_FALSE(isListening(b.LocalPort));
+    EXPECT_TRUE(carries(a));
+    EXPECT_TRUE(carries(c));
+    EXPECT_EQ(w->grid()->currentIndex().row(), 0);
+    EXPECT_EQ(toolbar(), std::make_tuple(false, true, true));
+
+    // Without the filter the middle one shows, still skipped without a message.
+    w->Original();
+    ASSERT_EQ(w->tunnelModel()->rowCount(), 3);
+    select(c.ID);
+    w->log()->clear();
+    w->action("tbtnRestart")->trigger();
+    EXPECT_EQ(logLines(), (QStringList{"Stopping all tunnels.", "All tunnels stopped.", "Starting all tunnels.",
+                                       "All tunnels started."}));
+    EXPECT_EQ(hooked.asked().size(), 1);
     EXPECT_TRUE(red(a.ID));
     EXPECT_FALSE(red(b.ID));
     EXPECT_TRUE(red(c.ID));
     EXPECT_FALSE(isListening(b.LocalPort));
-    EXPECT_TRUE(carries(a));
     EXPECT_TRUE(carries(c));
     EXPECT_EQ(w->grid()->currentIndex().row(), 0);
     EXPECT_EQ(toolbar(), std::make_tuple(false, true, true));
@@ -227,7 +258,9 @@ TEST_F(MainWindowTunnelIntegrationTest, RemoveOfARunningTunnelStopsItAndRemovesI
 
     hooked.clear();
     w->action("Edit1")->trigger();
-    EXPECT_EQ(hooked.texts(), QStringList{"You can not edit a running tunnel!"});
+    w->findChild<QToolButton*>(QStringLiteral("btnPassControl"))->click();
+    EXPECT_EQ(hooked.texts(),
+              (QStringList{"You can not edit a running tunnel!", "You can not edit a running tunnel!"}));
 
     hooked.answer(Dialogs::Yes);
     w->action("Remove1")->trigger();
