@@ -22,11 +22,13 @@
 #include <QVBoxLayout>
 
 #include "AppIcon.h"
+#include "HostKeyStore.h"
 #include "InfoLine.h"
 #include "ShellSettings.h"
 #include "StoreSql.h"
 #include "TDMData.h"
 #include "Translations.h"
+#include "TunnelCommands.h"
 #include "TunnelListModel.h"
 
 namespace {
@@ -52,12 +54,16 @@ TFormTarnwick::TFormTarnwick(TDMData& data, QWidget* parent)
     buildMenus();
     buildToolbar();
     buildUi();
+    buildTunnels();
     applyReadiness();
     connect(m_info, &InfoLine::changed, this, &TFormTarnwick::updateInfoText);
     retranslateUi();
 }
 
 TFormTarnwick::~TFormTarnwick() {
+    // Every tunnel stops before the key store goes.
+    delete m_tunnels;
+    m_tunnels = nullptr;
     // The tray icon goes with the window.
     if (m_tray) {
         m_tray->hide();

@@ -6,10 +6,13 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 #include "Result.h"
+#include "TunnelController.h"
 #include "TunnelRecord.h"
+#include "TunnelUi.h"
 
 class InfoLine;
 class QAction;
@@ -23,14 +26,18 @@ class QTabBar;
 class QTableView;
 class QToolButton;
 class QTreeWidget;
+class HostKeyStore;
 class TDMData;
+class TunnelCommands;
 class TunnelListModel;
 
 // The main window: the tunnel grid, the log pane and record list, the toolbar, the side panel of split
 // buttons, the status bar with the current tunnel's remark, and the tray icon with its menu.
 // Commands of other subsystems are actions found by objectName; until a subsystem wires its action and
 // marks it ready (setFeatureReady) the action stays disabled.
-class TFormTarnwick : public QMainWindow {
+// The window runs the tunnels (the Add / Edit commands, the credentials, Start / Stop, the toolbar) and
+// is the engine's TunnelUi: its log pane, its dialogs and its credentials prompt.
+class TFormTarnwick : public QMainWindow, public TunnelUi {
     Q_OBJECT
 
 public:
@@ -104,6 +111,23 @@ public:
     // Closing step 2: stop every tunnel; false stops the remaining closing steps (the window still closes).
     void setStopAllTunnelsHook(std::function<bool()> hook) { m_stopAllTunnels = std::move(hook); }
 
+    // The tunnels: the engine, the store commands, the rows the grid shows (in grid order).
+    TunnelController& tunnels() { return *m_tunnels; }
+    TunnelCommands& tunnelCommands() { return *m_commands; }
+    HostKeyStore& hostKeys() { return *m_keys; }
+    QList<TunnelRecord> shownTunnels() const;
+    // The credentials of the current tunnel (the running client's win); false when the user cancelled.
+    bool UserPass(QString& user, QString& password);
+    bool UserPassFromLogins(QString& user, QString& password);
+
+    // TunnelUi.
+    void log(const QString& line) override;
+    void showError(const QString& text) override;
+    void showInformation(const QString& text) override;
+    bool confirmHostKey(const QString& text) override;
+    bool userPass(const TunnelRecord& record, QString& user, QString& password) override;
+    void clearRecordListFlag() override;
+
 signals:
     // The window has closed; the program ends.
     void closed();
@@ -132,6 +156,17 @@ private:
     void startWithWinClicked();
     void gridContextMenu(const QPoint& pos);
 
+    // The tunnel commands (tarnwickf_tunnels.cpp).
+    void buildTunnels();
+    bool tunnelsIdle() const;
+    void runAddEdit(const QString& name);
+    void runPassControl();
+    void runFunction(const QString& name);
+    void runAll(const QString& name);
+    void goToFirstRow();
+    void runningChanged(qint64 id, bool running);
+    void applyToolbar();
+
     TDMData& m_data;
     int m_lang = 0;
     QString m_orderLine;
@@ -139,6 +174,14 @@ private:
     bool m_recordListFlag = false;
     bool m_closing = false;
     std::function<bool()> m_stopAllTunnels;
+    // The three toolbar buttons of the tunnels; the engine's "all" commands drive them while they run.
+    TunnelController::Toolbar m_toolbar;
+    bool m_followEngineToolbar = false;
+    // Closing was asked for while a command ran: the window closes once it ends.
+    bool m_closePending = false;
+    std::unique_ptr<HostKeyStore> m_keys;
+    TunnelController* m_tunnels = nullptr;
+    std::unique_ptr<TunnelCommands> m_commands;
 
     QHash<QString, QAction*> m_actions;
     QHash<QString, QMenu*> m_menus;

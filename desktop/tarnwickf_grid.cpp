@@ -154,6 +154,18 @@ void TFormTarnwick::updateFunctionsMenu() {
     in.currentRunning = current && m_running.contains(current->ID);
     in.anyRunning = !m_running.isEmpty();
     for (const FunctionsMenuRules::State& s : FunctionsMenuRules::compute(in)) {
+        if (s.name.startsWith(QLatin1String("tbtn"))) {
+            if (!s.enabled || (m_tunnels && m_tunnels->busy())) {
+                continue;  // a command that is starting tunnels keeps the buttons it set
+            }
+            // Nothing runs: the toolbar offers Start All only.
+            bool& state = s.name == QLatin1String("tbtnStart")  ? m_toolbar.startAll
+                          : s.name == QLatin1String("tbtnStop") ? m_toolbar.stopAll
+                                                                : m_toolbar.restartAll;
+            state = *s.enabled;
+            applyToolbar();
+            continue;
+        }
         QAction* a = action(s.name);
         if (!a) {
             continue;

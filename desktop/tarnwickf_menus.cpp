@@ -128,6 +128,12 @@ const Caption kCaptions[] = {
     {"Exit1", QT_TRANSLATE_NOOP("TFormTarnwick", "&Exit"), nullptr, true},
 };
 
+// Start All, Restart All and Stop All follow the tunnels, not readiness alone.
+bool isTunnelButton(const QString& name) {
+    return name == QLatin1String("tbtnStart") || name == QLatin1String("tbtnRestart") ||
+           name == QLatin1String("tbtnStop");
+}
+
 QString text(const char* s, bool translate) {
     if (!s) {
         return QString();
@@ -300,14 +306,7 @@ QToolButton* TFormTarnwick::splitButton(const char* name, QMenu* dropDown) {
     b->setMinimumHeight(29);
     if (qstrcmp(name, "btnPassControl") == 0) {
         // The body runs the checked change.
-        connect(b, &QToolButton::clicked, this, [dropDown] {
-            for (QAction* a : dropDown->actions()) {
-                if (a->isChecked()) {
-                    a->trigger();
-                    return;
-                }
-            }
-        });
+        connect(b, &QToolButton::clicked, this, &TFormTarnwick::runPassControl);
     } else {
         connect(b, &QToolButton::clicked, this, [dropDown] { dropDown->popup(QCursor::pos()); });
     }
@@ -336,11 +335,13 @@ void TFormTarnwick::applyReadiness() {
             // Waiting for its subsystem unless marked ready; a ready one keeps its own state.
             if (!m_ready.contains(it.key())) {
                 it.value()->setEnabled(false);
-            } else if (it.key() != QLatin1String("tbtnRestart") && it.key() != QLatin1String("tbtnStop")) {
+            } else if (!isTunnelButton(it.key())) {
                 it.value()->setEnabled(true);
             }
         }
     }
+    // The three tunnel buttons keep the state the tunnels gave them.
+    applyToolbar();
     if (auto* b = findChild<QToolButton*>(QStringLiteral("btnPassControl"))) {
         b->setEnabled(true);
     }

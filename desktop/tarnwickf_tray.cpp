@@ -25,8 +25,10 @@ void TFormTarnwick::afterLogin() {
         show();
     }
     if (m_ChActive->isChecked()) {
-        // Start All exactly as the toolbar button does (nothing happens while it is disabled).
-        action(QStringLiteral("tbtnStart"))->trigger();
+        // Start All exactly as the toolbar button does (nothing happens while it is disabled), once the
+        // window is up and the event loop runs, so the window paints while the tunnels connect.
+        QMetaObject::invokeMethod(
+            this, [this] { action(QStringLiteral("tbtnStart"))->trigger(); }, Qt::QueuedConnection);
     }
 }
 
@@ -96,6 +98,15 @@ void TFormTarnwick::startWithWinClicked() {
 }
 
 void TFormTarnwick::closeEvent(QCloseEvent* event) {
+    if (m_tunnels && m_tunnels->busy()) {
+        // A tunnel command runs (a tunnel connects): the window goes away now, the tunnel being started
+        // is given up, and closing goes on once the command has ended.
+        event->ignore();
+        m_closePending = true;
+        hide();
+        m_tunnels->DeleteAlltunnel();
+        return;
+    }
     event->accept();
     if (m_closing) {
         return;

@@ -210,7 +210,7 @@ TEST_F(MainWindowTest, FunctionsMenuStatesOnEmptyAndNonEmptyList) {
     open(true);
     popUp();
     // Commands whose subsystem is not wired stay disabled even with a current row.
-    EXPECT_EQ(state("PStart"), S(true, false));
+    EXPECT_EQ(state("PingSSHHost1"), S(true, false));
     for (const QString& n : engine) {
         w->setFeatureReady(n, true);
     }
@@ -243,9 +243,8 @@ TEST_F(MainWindowTest, FunctionsMenuStatesOnEmptyAndNonEmptyList) {
 
 TEST_F(MainWindowTest, LaterCommandsArePresentNamedAndDisabled) {
     open(true);
-    for (const char* n : {"New1", "Edit1", "Copy1", "Remove1", "Removeall1", "Removeallfavourites1", "Passwords1",
-                          "ChUser", "Backup1", "Import1", "WhoIS1", "InetIPInfo1", "tbtnStart",
-                          "tbtnRestart", "tbtnStop", "tbtnFavorites", "tbtnDownload"}) {
+    for (const char* n : {"Removeallfavourites1", "Backup1", "Import1", "WhoIS1", "InetIPInfo1", "tbtnRestart",
+                          "tbtnStop", "tbtnFavorites", "tbtnDownload"}) {
         QAction* a = w->action(QLatin1String(n));
         ASSERT_TRUE(a) << n;
         EXPECT_FALSE(a->isEnabled()) << n;
@@ -258,8 +257,8 @@ TEST_F(MainWindowTest, LaterCommandsArePresentNamedAndDisabled) {
         EXPECT_TRUE(w->findChild<QToolButton*>(QLatin1String(n))) << n;
     }
     // Wiring a command later: mark it ready and it is enabled.
-    w->setFeatureReady("New1", true);
-    EXPECT_TRUE(w->action("New1")->isEnabled());
+    w->setFeatureReady("Backup1", true);
+    EXPECT_TRUE(w->action("Backup1")->isEnabled());
 }
 
 TEST_F(MainWindowTest, LogTabFollowsTheRecordListFlagAndClearLog) {

@@ -1,0 +1,312 @@
+// Tunnels run from the main window against a real OpenSSH sshd on 127.0.0.1, with a local echo server as
+// the destination: the Functions menu, the toolbar, the start after the log-in, Remove and closing.
+#include <QAction>
+#include <QBrush>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTableView>
+#include <QTest>
+#include <QToolButton>
+
+#include "EchoServer.h"
+#include "ShellGuiFixture.h"
+#include "SqlStatement.h"
+#include "SshdServer.h"
+#include "TFrmVhod.h"
+#include "TarnwickStart.h"
+#include "TestSockets.h"
+#include "TunnelCommands.h"
+#include "TunnelListModel.h"
+#include "TunnelStore.h"
+#include "tarnwickf.h"
+
+namespace {
+
+// The scripted dialogs, with something to do while a question is on the screen (while a tunnel connects,
+// the host-key question is asked from inside the running command).
+class HookedDialogs : public ScriptedDialogs {
+public:
+    std::function<void()> whileAsked;
+    Button message(QWidget* parent, Kind kind, const QString& title, const QString& text, Buttons buttons,
+                   Button defaultButton) override {
+        if (auto hook = std::exchange(whileAsked, nullptr)) {
+            hook();
+        }
+        return ScriptedDialogs::message(parent, kind, title, text, buttons, defaultButton);
+    }
+};
+
+class MainWindowTunnelIntegrationTest : public ShellGuiTest {
+protected:
+    void SetUp() override {
+        ShellGuiTest::SetUp();
+        if (const QString why = SshdServer::unavailableReason(); !why.isEmpty()) {
+            GTEST_SKIP() << "SSH integration test skipped: " << why.toStdString();
+        }
+        const QString error = m_sshd.start();
+        ASSERT_TRUE(error.isEmpty()) << error.toStdString();
+        ASSERT_NE(m_echo.port(), 0);
+        ASSERT_TRUE(data->CreateDataBase(true));
+        ASSERT_TRUE(data->ReopenDatabase());
+    }
+
+    // A tunnel through the test sshd to the echo server, on a free local port.
+    TunnelRecord addTunnel(const QString& name, const QString& password = SshdServer::password()) {
+        TunnelRecord t;
+        t.TunnelName = name;
+        t.LocalPort = freeLocalPort();
+        t.SSHHost = QStringLiteral("127.0.0.1");
+        t.SSHPort = m_sshd.port();
+        t.SSHUser = SshdServer::userName();
+        t.SSHPassword = password;
+        t.RemoteHost = QStringLiteral("127.0.0.1");
+        t.RemotePort = m_echo.port();
+        EXPECT_TRUE(TunnelStore(*data).InsUpdtarnwick(t, &t.ID));
+        return t;
+    }
+    void open() {
+        w = std::make_unique<TFormTarnwick>(*data);
+        ASSERT_TRUE(w->create());
+    }
+    void select(qint64 id) {
+        const int row = w->tunnelModel()->rowOfId(id);
+        ASSERT_GE(row, 0);
+        w->grid()->setCurrentIndex(w->tunnelModel()->index(row, TunnelListModel::TunnelName));
+    }
+    // Whether the grid draws the tunnel's row in red.
+    bool red(qint64 id) const {
+        const int row = w->tunnelModel()->rowOfId(id);
+        return row >= 0 && w->tunnelModel()
+                                   ->index(row, TunnelListModel::TunnelName)
+                                   .data(Qt::ForegroundRole)
+                                   .value<QBrush>()
+                                   .color() == QColor(Qt::red);
+    }
+    std::tuple<bool, bool, bool> toolbar() const {
+        return {w->action("tbtnStart")->isEnabled(), w->action("tbtnRestart")->isEnabled(),
+                w->action("tbtnStop")->isEnabled()};
+    }
+    QStringList logLines() const { return w->log()->toPlainText().split(QLatin1Char('\n'), Qt::SkipEmptyParts); }
+    static bool carries(const TunnelRecord& t) {
+        const QByteArray payload = randomBytes(300000);
+        bool ok = false;
+        return echoThrough(t.LocalPort, payload, &ok) == payload && ok;
+    }
+
+    HookedDialogs hooked;  // installed over the fixture's scripted dialogs
+    SshdServer m_sshd;
+    EchoServer m_echo;
+    std::unique_ptr<TFormTarnwick> w;
+};
+
+// Start from the Functions menu with a password typed at the prompt, the running row in red through a
+// re-sort, the running credentials, then Stop.
+TEST_F(MainWindowTunnelIntegrationTest, StartAndStopFromTheFunctionsMenu) {
+    addTunnel(QStringLiteral("other"));
+    const TunnelRecord t = addTunnel(QStringLiteral("alpha"), QString());
+    open();
+    select(t.ID);
+    w->setRecordListFlag(true);
+    hooked.onDialog(QStringLiteral("TFrmUserPass"), [](QDialog& d) {
+        d.findChild<QLineEdit*>(QStringLiteral("EdSSHPass"))->setText(SshdServer::password());
+        d.findChild<QPushButton*>(QStringLiteral("BOK"))->click();
+    });
+    w->action("PStart")->trigger();
+
+    ASSERT_EQ(hooked.asked().size(), 1);  // the new host key, nothing else
+    EXPECT_EQ(hooked.asked()[0].kind, Dialogs::Kind::Confirmation);
+    EXPECT_EQ(hooked.asked()[0].buttons, Dialogs::Buttons(Dialogs::Ok) | Dialogs::Cancel);
+    EXPECT_TRUE(hooked.asked()[0].text.startsWith(QStringLiteral("The authenticity of server can not be verified.")));
+    EXPECT_EQ(logLines(), (QStringList{"Starting tunnel alpha.", "Tunnel alpha started."}));
+    EXPECT_FALSE(w->recordListFlag());
+    EXPECT_TRUE(red(t.ID));
+    EXPECT_TRUE(w->findChild<QObject*>(QStringLiteral("newtunnelNEW_%1").arg(t.ID)));
+    EXPECT_TRUE(w->findChild<QObject*>(QStringLiteral("newChannel_%1").arg(t.ID)));
+    EXPECT_TRUE(carries(t));
+    EXPECT_EQ(toolbar(), std::make_tuple(true, false, true));  // one of two runs
+
+    // The credentials of the running tunnel win over the blank stored password: no prompt.
+    const qsizetype shown = hooked.dialogsShown().size();
+    QString user, password;
+    EXPECT_TRUE(w->UserPass(user, password));
+    EXPECT_EQ(user, SshdServer::userName());
+    EXPECT_EQ(password, SshdServer::password());
+    EXPECT_EQ(hooked.dialogsShown().size(), shown);
+
+    // Sorted the other way, the row is still red and the other one is not.
+    w->sortByColumn(TunnelListModel::TunnelName);
+    EXPECT_EQ(w->tunnelModel()->record(0)->TunnelName, QStringLiteral("other"));
+    EXPECT_TRUE(red(t.ID));
+    EXPECT_FALSE(red(w->tunnelModel()->idAt(0)));
+
+    // Restart stops first, so the blank stored password is asked for again.
+    select(t.ID);
+    w->log()->clear();
+    hooked.onDialog(QStringLiteral("TFrmUserPass"), [](QDialog& d) {
+        d.findChild<QLineEdit*>(QStringLiteral("EdSSHPass"))->setText(SshdServer::password());
+        d.findChild<QPushButton*>(QStringLiteral("BOK"))->click();
+    });
+    w->action("PRestart")->trigger();
+    EXPECT_EQ(logLines(), (QStringList{"Stopping tunnel alpha.", "Tunnel alpha stopped.", "Starting tunnel alpha.",
+                                       "Tunnel alpha started."}));
+    EXPECT_EQ(hooked.dialogsShown().mid(shown), QStringList{"TFrmUserPass"});
+    EXPECT_TRUE(red(t.ID));
+    EXPECT_TRUE(carries(t));
+
+    w->setRecordListFlag(true);
+    w->log()->clear();
+    w->action("PStop")->trigger();
+    EXPECT_EQ(logLines(), (QStringList{"Stopping tunnel alpha.", "Tunnel alpha stopped."}));
+    EXPECT_FALSE(w->recordListFlag());
+    EXPECT_FALSE(red(t.ID));
+    EXPECT_FALSE(isListening(t.LocalPort));
+    EXPECT_FALSE(w->findChild<QObject*>(QStringLiteral("newtunnelNEW_%1").arg(t.ID)));
+    EXPECT_EQ(toolbar(), std::make_tuple(true, false, false));
+    EXPECT_EQ(hooked.asked().size(), 1);
+}
+
+// Start All through the toolbar starts only the tunnels the filter shows and skips the one without a
+// password; Restart All then starts every shown one and ends on the first row; closing the window stops
+// every tunnel.
+TEST_F(MainWindowTunnelIntegrationTest, StartAllSkipsTheTunnelWithoutPasswordAndClosingStopsAll) {
+    const TunnelRecord a = addTunnel(QStringLiteral("a first"));
+    const TunnelRecord b = addTunnel(QStringLiteral("b middle"), QString());
+    const TunnelRecord c = addTunnel(QStringLiteral("c last"));
+    open();
+    w->tunnelModel()->filter().add(QStringLiteral("TUNNELNAME"), QStringLiteral("t"));  // "a first", "c last"
+    w->tunnelModel()->setFiltering(true);
+    select(c.ID);
+    w->action("tbtnStart")->trigger();
+    EXPECT_EQ(hooked.asked().size(), 1);  // one question for the one host, no error
+    EXPECT_EQ(logLines(), (QStringList{"Starting all tunnels.", "All tunnels started."}));
+    EXPECT_TRUE(red(a.ID));
+    EXPECT_TRUE(red(c.ID));
+    EXPECT_FALSE(isListening(b.LocalPort));
+    EXPECT_TRUE(carries(a));
+    EXPECT_TRUE(carries(c));
+    EXPECT_EQ(w->grid()->currentIndex().row(), 0);
+    EXPECT_EQ(toolbar(), std::make_tuple(false, true, true));
+
+    // Without the filter the middle one shows, still skipped without a message.
+    w->Original();
+    ASSERT_EQ(w->tunnelModel()->rowCount(), 3);
+    select(c.ID);
+    w->log()->clear();
+    w->action("tbtnRestart")->trigger();
+    EXPECT_EQ(logLines(), (QStringList{"Stopping all tunnels.", "All tunnels stopped.", "Starting all tunnels.",
+                                       "All tunnels started."}));
+    EXPECT_EQ(hooked.asked().size(), 1);
+    EXPECT_TRUE(red(a.ID));
+    EXPECT_FALSE(red(b.ID));
+    EXPECT_TRUE(red(c.ID));
+    EXPECT_FALSE(isListening(b.LocalPort));
+    EXPECT_TRUE(carries(c));
+    EXPECT_EQ(w->grid()->currentIndex().row(), 0);
+    EXPECT_EQ(toolbar(), std::make_tuple(false, true, true));
+
+    QSignalSpy closed(w.get(), &TFormTarnwick::closed);
+    w->close();
+    EXPECT_EQ(closed.size(), 1);
+    EXPECT_FALSE(isListening(a.LocalPort));
+    EXPECT_FALSE(isListening(c.LocalPort));
+    EXPECT_FALSE(data->ABSDatabase1().isOpen());
+    EXPECT_TRUE(w->tunnels().runningIds().isEmpty());
+}
+
+// "Activate on startup" starts the enabled tunnels once the right PIN is in, never with "StartNoLogin".
+TEST_F(MainWindowTunnelIntegrationTest, ActivateOnStartupStartsAllAfterThePinOnly) {
+    const TunnelRecord t = addTunnel(QStringLiteral("auto"));
+    SqlStatement pin(data->ABSDatabase1(), QStringLiteral("insert into servconfig (PINCODE) values ('2468')"));
+    ASSERT_TRUE(pin.exec());
+    data->closeDatabase();
+    setSetting("Active", 1);
+
+    {
+        TarnwickStart start(tmp.path());
+        ASSERT_TRUE(start.start({"StartNoLogin"}));
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(start.mainWindow()->tunnels().runningIds().isEmpty());
+        EXPECT_FALSE(isListening(t.LocalPort));
+    }
+    TarnwickStart start(tmp.path());
+    hooked.onDialog(QStringLiteral("TFrmVhod"), [](QDialog& d) {
+        QTest::keyClicks(d.findChild<QLineEdit*>(QStringLiteral("EdPincode")), QStringLiteral("2468"));
+        QTest::mouseClick(d.findChild<QPushButton*>(QStringLiteral("BVhod")), Qt::LeftButton);
+    });
+    ASSERT_TRUE(start.start({}));
+    TFormTarnwick* main = start.mainWindow();
+    QTRY_VERIFY_WITH_TIMEOUT(main->tunnels().isRunning(t.ID), 20000);
+    EXPECT_TRUE(carries(t));
+    EXPECT_EQ(main->log()->toPlainText(), QStringLiteral("Starting all tunnels.\nAll tunnels started."));
+    main->close();
+    EXPECT_FALSE(isListening(t.LocalPort));
+}
+
+// Remove of a running tunnel stops it and removes its logins; editing it while it runs is refused.
+TEST_F(MainWindowTunnelIntegrationTest, RemoveOfARunningTunnelStopsItAndRemovesItsLogins) {
+    const TunnelRecord t = addTunnel(QStringLiteral("doomed"));
+    const TunnelRecord keep = addTunnel(QStringLiteral("kept"));
+    LoginRecord login{0, t.ID, QStringLiteral("extra"), QStringLiteral("pw"), QString()};
+    ASSERT_TRUE(TunnelStore(*data).insertLogin(login));
+    open();
+    select(t.ID);
+    w->action("PStart")->trigger();
+    ASSERT_TRUE(w->tunnels().isRunning(t.ID));
+
+    hooked.clear();
+    w->action("Edit1")->trigger();
+    w->findChild<QToolButton*>(QStringLiteral("btnPassControl"))->click();
+    EXPECT_EQ(hooked.texts(),
+              (QStringList{"You can not edit a running tunnel!", "You can not edit a running tunnel!"}));
+
+    hooked.answer(Dialogs::Yes);
+    w->action("Remove1")->trigger();
+    EXPECT_FALSE(isListening(t.LocalPort));
+    EXPECT_FALSE(w->tunnels().isRunning(t.ID));
+    EXPECT_EQ(w->tunnelModel()->rowOfId(t.ID), -1);
+    EXPECT_EQ(w->tunnelModel()->rowCount(), 1);
+    QList<LoginRecord> logins;
+    ASSERT_TRUE(TunnelStore(*data).logins(t.ID, logins));
+    EXPECT_TRUE(logins.isEmpty());
+    EXPECT_FALSE(red(keep.ID));
+}
+
+// Closing the window while Start All connects its first tunnel: nothing else starts from a click meanwhile,
+// the window goes at once, and the closing steps (every tunnel stopped, the store closed) run once the
+// walk has ended, so no tunnel of that walk is left running.
+TEST_F(MainWindowTunnelIntegrationTest, ClosingWhileStartAllConnectsStopsEveryTunnelOfTheWalk) {
+    const TunnelRecord a = addTunnel(QStringLiteral("a"));
+    const TunnelRecord b = addTunnel(QStringLiteral("b"));
+    open();
+    w->show();
+    QSignalSpy closed(w.get(), &TFormTarnwick::closed);
+    qsizetype shownBefore = -1, shownDuring = -1;
+    bool visibleAfterClose = true;
+    int closedDuring = -1;
+    hooked.whileAsked = [&] {
+        // The host-key question of the first tunnel: the command is still running.
+        EXPECT_TRUE(w->tunnels().busy());
+        shownBefore = hooked.dialogsShown().size();
+        w->action("New1")->trigger();
+        w->findChild<QToolButton*>(QStringLiteral("btnPassControl"))->click();
+        shownDuring = hooked.dialogsShown().size();
+        w->close();
+        visibleAfterClose = w->isVisible();
+        closedDuring = static_cast<int>(closed.size());
+    };
+    w->action("tbtnStart")->trigger();
+    EXPECT_EQ(shownDuring, shownBefore);
+    EXPECT_FALSE(visibleAfterClose);
+    EXPECT_EQ(closedDuring, 0);
+    QTRY_COMPARE_WITH_TIMEOUT(closed.size(), 1, 10000);
+    EXPECT_TRUE(w->tunnels().runningIds().isEmpty());
+    EXPECT_FALSE(isListening(a.LocalPort));
+    EXPECT_FALSE(isListening(b.LocalPort));
+    EXPECT_FALSE(data->ABSDatabase1().isOpen());
+    EXPECT_EQ(hooked.texts().size(), 1);  // the question only, no error after the close
+}
+
+}  // namespace
