@@ -25,8 +25,12 @@ void TFormTarnwick::wireServerLink() {
         if (!item) {
             continue;
         }
-        connect(item, &QAction::triggered, serverLink,
-                [this, serverLink, command = command] { (serverLink->*command)(this); });
+        connect(item, &QAction::triggered, serverLink, [this, serverLink, command = command] {
+            // Not while a tunnel is connecting: the exchange may replace the database under it.
+            if (tunnelsIdle()) {
+                (serverLink->*command)(this);
+            }
+        });
         setFeatureReady(QLatin1String(name), true);
     }
 }
