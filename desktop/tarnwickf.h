@@ -181,6 +181,7 @@ private:
     bool m_closePending = false;
     std::unique_ptr<HostKeyStore> m_keys;
     TunnelController* m_tunnels = nullptr;
+    class ServerLinkCommands* m_serverLink = nullptr;
     std::unique_ptr<TunnelCommands> m_commands;
 
     QHash<QString, QAction*> m_actions;

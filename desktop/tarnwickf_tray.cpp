@@ -13,6 +13,7 @@
 #include "Autostart.h"
 #include "Dialogs.h"
 #include "InfoLine.h"
+#include "ServerLinkCommands.h"
 #include "ShellSettings.h"
 #include "TDMData.h"
 #include "TFrmAbout.h"
@@ -98,6 +99,13 @@ void TFormTarnwick::startWithWinClicked() {
 }
 
 void TFormTarnwick::closeEvent(QCloseEvent* event) {
+    if (m_serverLink && m_serverLink->busy()) {
+        // An exchange with the server runs: the window goes away now and closing goes on once it ends.
+        event->ignore();
+        m_closePending = true;
+        hide();
+        return;
+    }
     if (m_tunnels && m_tunnels->busy()) {
         // A tunnel command runs (a tunnel connects): the window goes away now, the tunnel being started
         // is given up, and closing goes on once the command has ended.

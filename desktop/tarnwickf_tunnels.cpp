@@ -8,6 +8,7 @@
 
 #include "Dialogs.h"
 #include "HostKeyStore.h"
+#include "ServerLinkCommands.h"
 #include "TDMData.h"
 #include "TunnelCommands.h"
 #include "TunnelListModel.h"
@@ -87,7 +88,7 @@ void TFormTarnwick::buildTunnels() {
 }
 
 bool TFormTarnwick::tunnelsIdle() const {
-    return m_tunnels && !m_tunnels->busy() && !m_closePending;
+    return m_tunnels && !m_tunnels->busy() && !m_closePending && !(m_serverLink && m_serverLink->busy());
 }
 
 QList<TunnelRecord> TFormTarnwick::shownTunnels() const {

@@ -101,7 +101,6 @@ Result ServerMethodsTarnwick::makeBackup() {
     if (!QDir().mkpath(folder)) {
         return Result::failure(QStringLiteral("Cannot create the folder %1").arg(folder));
     }
-    m_context.fileLog().write(QStringLiteral("Old database saved to: ") + target);
     if (QFile::exists(target)) {
         return Result::failure(
             QStringLiteral("Cannot save the old database to %1: the file already exists").arg(target));
@@ -111,6 +110,8 @@ Result ServerMethodsTarnwick::makeBackup() {
         return Result::failure(
             QStringLiteral("Cannot save the old database to %1: %2").arg(target, source.errorString()));
     }
+    // Logged once the copy exists, so the log never claims a backup that was not made.
+    m_context.fileLog().write(QStringLiteral("Old database saved to: ") + target);
     return Result::success();
 }
 

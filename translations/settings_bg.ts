@@ -86,5 +86,9 @@
         <source>Style %1 not found.</source>
         <translation>Стилът %1 не е намерен.</translation>
     </message>
+    <message>
+        <source>Stop the running tunnels before local data is replaced from the server.</source>
+        <translation>Спрете стартираните тунели, преди локалните данни да бъдат заменени от сървъра.</translation>
+    </message>
 </context>
 </TS>

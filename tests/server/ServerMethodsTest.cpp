@@ -132,9 +132,10 @@ TEST_F(ServerMethods, PutDatabaseBacksUpThenReplacesAndASecondPutInTheSameStampF
         EXPECT_EQ(fileBytes(home.file(QStringLiteral("data/tarnwick/")) + backups(home)[0]), old);
         const QString log = readText(home.fileLog());
         EXPECT_TRUE(log.contains(QStringLiteral("\tPut database to server.\r\n")));
-        EXPECT_GE(log.count(QStringLiteral("\tOld database saved to: ") + home.file(QStringLiteral("data/tarnwick/")) +
+        // Logged for the backup that was made, not for the refused second one.
+        EXPECT_EQ(log.count(QStringLiteral("\tOld database saved to: ") + home.file(QStringLiteral("data/tarnwick/")) +
                             backups(home)[0] + QStringLiteral("\r\n")),
-                  2);
+                  1);
         EXPECT_TRUE(log.contains(QLatin1Char('\t') + second + QStringLiteral("\r\n")));
         return;
     }

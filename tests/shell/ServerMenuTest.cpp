@@ -24,4 +24,23 @@ TEST_F(ServerMenuTest, EveryItemAsksFirstAndNoDoesNothingMore) {
     }
 }
 
+// Received data renumbers the tunnels; while some run, the two "Get" items refuse and say why, the two
+// "Put" items go on as usual.
+TEST_F(ServerMenuTest, GetItemsWaitForRunningTunnelsToStop) {
+    TarnwickStart start(tmp.path());
+    ASSERT_TRUE(start.start({"StartNoLogin"}));
+    start.mainWindow()->setRunningIds({7});
+    for (const char* name : {"GetDatabase1", "Gettunnelsandpasswords1"}) {
+        dialogs.clear();
+        start.mainWindow()->action(QLatin1String(name))->trigger();
+        ASSERT_EQ(dialogs.asked().size(), 1) << name;
+        EXPECT_EQ(dialogs.asked()[0].kind, Dialogs::Kind::Warning);
+        EXPECT_EQ(dialogs.asked()[0].text,
+                  QStringLiteral("Stop the running tunnels before local data is replaced from the server."));
+    }
+    dialogs.clear();
+    start.mainWindow()->action(QStringLiteral("Putdatabase1"))->trigger();
+    EXPECT_EQ(dialogs.texts(), QStringList{QStringLiteral("Are your sure?")});
+}
+
 }  // namespace
