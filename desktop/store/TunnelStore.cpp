@@ -69,6 +69,24 @@ Result TunnelStore::run(const QString& sql, const QList<std::pair<QString, QVari
     return r ? q.exec() : r;
 }
 
+Result TunnelStore::select(const QString& sql, const QList<std::pair<QString, QVariant>>& values,
+                           const std::function<void(const SqlStatement&)>& onRow) {
+    SqlDatabase* d = nullptr;
+    Result r = db(d);
+    if (!r) {
+        return r;
+    }
+    SqlStatement q(*d, sql);
+    r = bindAll(q, values);
+    if (!r) {
+        return r;
+    }
+    while (q.next()) {
+        onRow(q);
+    }
+    return q.status();
+}
+
 Result TunnelStore::InsUpdtarnwick(const TunnelRecord& t, qint64* newId) {
     SqlDatabase* d = nullptr;
     Result r = db(d);
@@ -132,70 +150,30 @@ Result TunnelStore::deleteAll() {
 
 Result TunnelStore::tunnel(qint64 id, std::optional<TunnelRecord>& out) {
     out.reset();
-    SqlDatabase* d = nullptr;
-    Result r = db(d);
-    if (!r) {
-        return r;
-    }
-    SqlStatement q(*d, StoreSql::sel_tarnwick);
-    r = q.bind(QStringLiteral("ID"), id);
-    if (!r) {
-        return r;
-    }
-    if (q.next()) {
-        out = TunnelRecord::fromStatement(q);
-    }
-    return q.status();
+    return select(StoreSql::sel_tarnwick, {{QStringLiteral("ID"), id}},
+                  [&](const SqlStatement& q) { out = TunnelRecord::fromStatement(q); });
 }
 
 Result TunnelStore::tunnels(QList<TunnelRecord>& out) {
     out.clear();
-    SqlDatabase* d = nullptr;
-    Result r = db(d);
-    if (!r) {
-        return r;
-    }
-    SqlStatement q(*d, StoreSql::selall_tarnwick);
-    while (q.next()) {
-        out.append(TunnelRecord::fromStatement(q));
-    }
-    return q.status();
+    return select(StoreSql::selall_tarnwick, {},
+                  [&](const SqlStatement& q) { out.append(TunnelRecord::fromStatement(q)); });
 }
 
 Result TunnelStore::findTunnelName(const QString& name, std::optional<qint64>& id) {
     id.reset();
-    SqlDatabase* d = nullptr;
-    Result r = db(d);
-    if (!r) {
-        return r;
-    }
-    SqlStatement q(*d, StoreSql::sel_TunnelName_tarnwick);
-    r = q.bind(QStringLiteral("TunnelName"), text(name));
-    if (!r) {
-        return r;
-    }
-    if (q.next()) {
-        id = q.value(QStringLiteral("ID")).toLongLong();
-    }
-    return q.status();
+    return select(StoreSql::sel_TunnelName_tarnwick, {{QStringLiteral("TunnelName"), text(name)}},
+                  [&](const SqlStatement& q) {
+                      if (!id) {
+                          id = q.value(QStringLiteral("ID")).toLongLong();
+                      }
+                  });
 }
 
 Result TunnelStore::findLocalPort(int port, QList<qint64>& ids) {
     ids.clear();
-    SqlDatabase* d = nullptr;
-    Result r = db(d);
-    if (!r) {
-        return r;
-    }
-    SqlStatement q(*d, StoreSql::sel_LocalPort_tarnwick);
-    r = q.bind(QStringLiteral("LocalPort"), port);
-    if (!r) {
-        return r;
-    }
-    while (q.next()) {
-        ids.append(q.value(QStringLiteral("ID")).toLongLong());
-    }
-    return q.status();
+    return select(StoreSql::sel_LocalPort_tarnwick, {{QStringLiteral("LocalPort"), port}},
+                  [&](const SqlStatement& q) { ids.append(q.value(QStringLiteral("ID")).toLongLong()); });
 }
 
 QString TunnelStore::copyName(const QString& name) {
@@ -204,20 +182,8 @@ QString TunnelStore::copyName(const QString& name) {
 
 Result TunnelStore::logins(qint64 tunnelId, QList<LoginRecord>& out) {
     out.clear();
-    SqlDatabase* d = nullptr;
-    Result r = db(d);
-    if (!r) {
-        return r;
-    }
-    SqlStatement q(*d, StoreSql::QSelTLogins);
-    r = q.bind(QStringLiteral("TUNNELID"), tunnelId);
-    if (!r) {
-        return r;
-    }
-    while (q.next()) {
-        out.append(loginFrom(q));
-    }
-    return q.status();
+    return select(StoreSql::QSelTLogins, {{QStringLiteral("TUNNELID"), tunnelId}},
+                  [&](const SqlStatement& q) { out.append(loginFrom(q)); });
 }
 
 Result TunnelStore::firstLogin(qint64 tunnelId, std::optional<LoginRecord>& out) {
@@ -265,20 +231,8 @@ Result TunnelStore::deleteTunnelLogins(qint64 tunnelId) {
 
 Result TunnelStore::storedPassword(qint64 id, QString& out) {
     out.clear();
-    SqlDatabase* d = nullptr;
-    Result r = db(d);
-    if (!r) {
-        return r;
-    }
-    SqlStatement q(*d, QStringLiteral("select SSHPassword from tarnwick where ID = :ID"));
-    r = q.bind(QStringLiteral("ID"), id);
-    if (!r) {
-        return r;
-    }
-    if (q.next()) {
-        out = q.value(0).toString();
-    }
-    return q.status();
+    return select(QStringLiteral("select SSHPassword from tarnwick where ID = :ID"), {{QStringLiteral("ID"), id}},
+                  [&](const SqlStatement& q) { out = q.value(0).toString(); });
 }
 
 Result TunnelStore::setSSHUser(qint64 id, const QString& user) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include <QList>
 #include <QString>
 
@@ -10,6 +12,7 @@
 #include "TunnelRecord.h"
 
 class SqlDatabase;
+class SqlStatement;
 class TDMData;
 
 // The tunnel records and their extra logins in the local store: insert or update, delete (with the
@@ -63,6 +66,9 @@ public:
 private:
     Result db(SqlDatabase*& out);
     Result run(const QString& sql, const QList<std::pair<QString, QVariant>>& values);
+    // Runs a query and hands every row to onRow.
+    Result select(const QString& sql, const QList<std::pair<QString, QVariant>>& values,
+                  const std::function<void(const SqlStatement&)>& onRow);
 
     TDMData& m_data;
 };
