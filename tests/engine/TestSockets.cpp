@@ -91,3 +91,18 @@ QByteArray randomBytes(int size) {
     for (int i = 0; i < size; ++i) data[i] = char(gen.generate() & 0xff);
     return data;
 }
+
+TunnelRecord loopbackTunnel(const QString& name, int sshPort, const QString& user, const QString& password,
+                            int destPort) {
+    TunnelRecord t;
+    t.TunnelName = name;
+    t.LocalPort = freeLocalPort();
+    t.SSHHost = QStringLiteral("127.0.0.1");
+    t.SSHPort = sshPort;
+    t.SSHUser = user;
+    t.SSHPassword = password;
+    t.RemoteHost = QStringLiteral("127.0.0.1");
+    t.RemotePort = destPort;
+    t.Enable = 1;
+    return t;
+}

@@ -1,6 +1,9 @@
 #pragma once
 
 #include <QByteArray>
+#include <QString>
+
+#include "TunnelRecord.h"
 
 // Blocking client helpers on 127.0.0.1 for the engine tests; every call gives up after 20 seconds.
 
@@ -17,3 +20,7 @@ bool isListening(int port);
 int freeLocalPort();
 // Random bytes.
 QByteArray randomBytes(int size);
+// An enabled tunnel on a free local port through the SSH server at 127.0.0.1:sshPort to the
+// destination 127.0.0.1:destPort.
+TunnelRecord loopbackTunnel(const QString& name, int sshPort, const QString& user, const QString& password,
+                            int destPort);

@@ -54,17 +54,8 @@ protected:
     }
 
     TunnelRecord record(qint64 id, const QString& name, const QString& password = SshdServer::password()) const {
-        TunnelRecord t;
+        TunnelRecord t = loopbackTunnel(name, m_sshd.port(), SshdServer::userName(), password, m_echo.port());
         t.ID = id;
-        t.TunnelName = name;
-        t.LocalPort = freeLocalPort();
-        t.SSHHost = QStringLiteral("127.0.0.1");
-        t.SSHPort = m_sshd.port();
-        t.SSHUser = SshdServer::userName();
-        t.SSHPassword = password;
-        t.RemoteHost = QStringLiteral("127.0.0.1");
-        t.RemotePort = m_echo.port();
-        t.Enable = 1;
         return t;
     }
 

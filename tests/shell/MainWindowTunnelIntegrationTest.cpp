@@ -54,15 +54,7 @@ protected:
 
     // A tunnel through the test sshd to the echo server, on a free local port.
     TunnelRecord addTunnel(const QString& name, const QString& password = SshdServer::password()) {
-        TunnelRecord t;
-        t.TunnelName = name;
-        t.LocalPort = freeLocalPort();
-        t.SSHHost = QStringLiteral("127.0.0.1");
-        t.SSHPort = m_sshd.port();
-        t.SSHUser = SshdServer::userName();
-        t.SSHPassword = password;
-        t.RemoteHost = QStringLiteral("127.0.0.1");
-        t.RemotePort = m_echo.port();
+        TunnelRecord t = loopbackTunnel(name, m_sshd.port(), SshdServer::userName(), password, m_echo.port());
         EXPECT_TRUE(TunnelStore(*data).InsUpdtarnwick(t, &t.ID));
         return t;
     }
