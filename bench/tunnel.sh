@@ -7,7 +7,6 @@ build=${BUILD_DIR:-"$root/build"}
 bin="$build/bin/tunnel_bench"
 user=${TARNWICK_TEST_SSH_USER:-tarnwicktest}
 export TARNWICK_TEST_SSH_USER=$user
-export TARNWICK_TEST_SSH_PASSWORD=${TARNWICK_TEST_SSH_PASSWORD:-Kestrel-Fjord-7314}
 seconds=${TUNNEL_BENCH_SECONDS:-4}
 idle_tunnels=${TUNNEL_BENCH_IDLE:-50}
 parts=" ${TUNNEL_BENCH_PARTS:-throughput echo latency memory} "
@@ -16,6 +15,11 @@ if [[ $(id -u) -ne 0 ]] || ! id "$user" >/dev/null 2>&1; then
     echo "tunnel benchmarks skipped: need root and user '$user' (scripts/test-setup.sh)"
     exit 0
 fi
+if [[ -z "${TARNWICK_TEST_SSH_PASSWORD:-}" ]]; then
+    TARNWICK_TEST_SSH_PASSWORD=$(cat /etc/tarnwick-test/ssh-password 2>/dev/null || true)
+    [[ -n "$TARNWICK_TEST_SSH_PASSWORD" ]] || { echo "tunnel benchmarks skipped: no test password (scripts/test-setup.sh)"; exit 0; }
+fi
+export TARNWICK_TEST_SSH_PASSWORD
 [[ -x "$bin" ]] || { echo "missing $bin (build first)"; exit 1; }
 
 tmp=$(mktemp -d /tmp/tunnel-bench.XXXXXX)

@@ -74,7 +74,8 @@ int serve(int sshPort, int destPort, int localPort, int count) {
     QTemporaryDir keys;
     HostKeyStore store(keys.path());
     const QString user = qEnvironmentVariable("TARNWICK_TEST_SSH_USER", QStringLiteral("tarnwicktest"));
-    const QString password = qEnvironmentVariable("TARNWICK_TEST_SSH_PASSWORD", QStringLiteral("Kestrel-Fjord-7314"));
+    // bench/tunnel.sh passes the test account's password (made per machine by scripts/test-setup.sh).
+    const QString password = qEnvironmentVariable("TARNWICK_TEST_SSH_PASSWORD");
     const long before = rssKib();
     std::vector<std::unique_ptr<SshForward>> forwards;
     for (int i = 0; i < count; ++i) {

@@ -48,9 +48,18 @@ QString SshdServer::userName() {
     return v.isEmpty() ? QStringLiteral("tarnwicktest") : v;
 }
 
+QString SshdServer::passwordFile() {
+    return QStringLiteral("/etc/tarnwick-test/ssh-password");
+}
+
 QString SshdServer::password() {
     const QString v = qEnvironmentVariable("TARNWICK_TEST_SSH_PASSWORD");
-    return v.isEmpty() ? QStringLiteral("Kestrel-Fjord-7314") : v;
+    if (!v.isEmpty())
+        return v;
+    QFile f(passwordFile());
+    if (!f.open(QIODevice::ReadOnly))
+        return QString();
+    return QString::fromUtf8(f.readAll()).trimmed();
 }
 
 QString SshdServer::unavailableReason() {
@@ -63,6 +72,10 @@ QString SshdServer::unavailableReason() {
     QByteArray out;
     if (runProgram(QStringLiteral("id"), {userName()}, {}, &out) != 0) {
         return QStringLiteral("test user '%1' is missing; scripts/test-setup.sh creates it").arg(userName());
+    }
+    if (password().isEmpty()) {
+        return QStringLiteral("the test user's password (%1) is missing; scripts/test-setup.sh makes it")
+            .arg(passwordFile());
     }
     return QString();
 }

@@ -8,9 +8,11 @@
 // fixture, lets the test user in with a password, allows TCP forwarding. Stops with the object.
 class SshdServer {
 public:
-    // The account ./test creates (scripts/test-setup.sh) and its password (same settings as there).
+    // The account ./test creates (scripts/test-setup.sh) and its password: TARNWICK_TEST_SSH_PASSWORD when
+    // set, otherwise the root-only file the set-up made for this machine.
     static QString userName();
     static QString password();
+    static QString passwordFile();
     // Empty when a server can run here; otherwise the reason (for GTEST_SKIP).
     static QString unavailableReason();
 
