@@ -1,4 +1,4 @@
-#include "ServerIni.h"
+#include "IniFile.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -34,7 +34,7 @@ QString keyOf(const QString& line) {
 
 }  // namespace
 
-Result ServerIni::load(const QString& fileName) {
+Result IniFile::load(const QString& fileName) {
     m_lines.clear();
     m_lineEnd = QStringLiteral("\n");
     m_bom = false;
@@ -49,7 +49,11 @@ Result ServerIni::load(const QString& fileName) {
     return Result::success();
 }
 
-void ServerIni::parse(const QByteArray& content) {
+void IniFile::parse(const QString& text) {
+    parse(text.toUtf8());
+}
+
+void IniFile::parse(const QByteArray& content) {
     QByteArray bytes = content;
     m_bom = bytes.startsWith("\xEF\xBB\xBF");
     if (m_bom) {
@@ -72,7 +76,7 @@ void ServerIni::parse(const QByteArray& content) {
     }
 }
 
-QByteArray ServerIni::content() const {
+QByteArray IniFile::content() const {
     QByteArray out = m_bom ? QByteArray("\xEF\xBB\xBF") : QByteArray();
     for (const QString& line : m_lines) {
         out += line.toUtf8();
@@ -81,11 +85,11 @@ QByteArray ServerIni::content() const {
     return out;
 }
 
-Result ServerIni::save(const QString& fileName) const {
+Result IniFile::save(const QString& fileName) const {
     return AtomicFile::write(fileName, content());
 }
 
-qsizetype ServerIni::sectionLine(const QString& section) const {
+qsizetype IniFile::sectionLine(const QString& section) const {
     QString name;
     for (qsizetype i = 0; i < m_lines.size(); ++i) {
         if (isSectionHeader(m_lines[i], &name) && name.compare(section, Qt::CaseInsensitive) == 0) {
@@ -95,7 +99,7 @@ qsizetype ServerIni::sectionLine(const QString& section) const {
     return -1;
 }
 
-qsizetype ServerIni::sectionEnd(qsizetype header) const {
+qsizetype IniFile::sectionEnd(qsizetype header) const {
     qsizetype i = header + 1;
     while (i < m_lines.size() && !isSectionHeader(m_lines[i])) {
         ++i;
@@ -103,7 +107,7 @@ qsizetype ServerIni::sectionEnd(qsizetype header) const {
     return i;
 }
 
-qsizetype ServerIni::keyLine(qsizetype header, const QString& key) const {
+qsizetype IniFile::keyLine(qsizetype header, const QString& key) const {
     const qsizetype end = sectionEnd(header);
     for (qsizetype i = header + 1; i < end; ++i) {
         if (keyOf(m_lines[i]).compare(key, Qt::CaseInsensitive) == 0) {
@@ -113,11 +117,16 @@ qsizetype ServerIni::keyLine(qsizetype header, const QString& key) const {
     return -1;
 }
 
-bool ServerIni::hasSection(const QString& section) const {
+bool IniFile::hasSection(const QString& section) const {
     return sectionLine(section) >= 0;
 }
 
-QString ServerIni::value(const QString& section, const QString& key, const QString& fallback) const {
+bool IniFile::hasValue(const QString& section, const QString& key) const {
+    const qsizetype header = sectionLine(section);
+    return header >= 0 && keyLine(header, key) >= 0;
+}
+
+QString IniFile::value(const QString& section, const QString& key, const QString& fallback) const {
     const qsizetype header = sectionLine(section);
     if (header < 0) {
         return fallback;
@@ -129,7 +138,7 @@ QString ServerIni::value(const QString& section, const QString& key, const QStri
     return m_lines[line].mid(m_lines[line].indexOf(QLatin1Char('=')) + 1);
 }
 
-Result ServerIni::setValue(const QString& section, const QString& key, const QString& value) {
+Result IniFile::setValue(const QString& section, const QString& key, const QString& value) {
     if (value.contains(QLatin1Char('\n')) || value.contains(QLatin1Char('\r'))) {
         return Result::failure(QStringLiteral("The value of %1 must be a single line.").arg(key));
     }
