@@ -32,6 +32,15 @@ QString SqlDatabase::engineError() const {
 }
 
 Result SqlDatabase::open(const QString& fileName, const QString& password, OpenMode mode) {
+    const QByteArray key = password.toUtf8();
+    return openFile(fileName, &key, mode);
+}
+
+Result SqlDatabase::openPlain(const QString& fileName, OpenMode mode) {
+    return openFile(fileName, nullptr, mode);
+}
+
+Result SqlDatabase::openFile(const QString& fileName, const QByteArray* key, OpenMode mode) {
     close();
     int flags = SQLITE_OPEN_READWRITE;
     if (mode == OpenMode::ReadWriteCreate) {
@@ -47,8 +56,8 @@ Result SqlDatabase::open(const QString& fileName, const QString& password, OpenM
         sqlite3_close(db);
         return Result::failure(QStringLiteral("Cannot open database %1: %2").arg(fileName, text));
     }
-    const QByteArray key = password.toUtf8();
-    rc = sqlite3_key(db, key.constData(), int(key.size()));
+    // A plain file gets no key at all (SQLCipher refuses an empty one).
+    rc = key ? sqlite3_key(db, key->constData(), int(key->size())) : SQLITE_OK;
     if (rc == SQLITE_OK) {
         rc = sqlite3_create_collation_v2(db, "UNOCASE", SQLITE_UTF16_ALIGNED, nullptr, compareNoCase, nullptr);
     }

@@ -30,6 +30,8 @@ public:
     // only in ReadWriteCreate mode (on the first write). Fails, changing nothing on disk, when the
     // password is wrong or the file is not a database.
     Result open(const QString& fileName, const QString& password, OpenMode mode = OpenMode::ReadWriteCreate);
+    // The same for a plain, unencrypted SQLite file (no key).
+    Result openPlain(const QString& fileName, OpenMode mode = OpenMode::ReadWriteCreate);
     void close();
     bool isOpen() const { return m_db != nullptr; }
     const QString& fileName() const { return m_fileName; }
@@ -56,6 +58,8 @@ public:
     QString describe(int code) const;
 
 private:
+    Result openFile(const QString& fileName, const QByteArray* key, OpenMode mode);
+
     sqlite3* m_db = nullptr;
     QString m_fileName;
     friend class SqlStatement;

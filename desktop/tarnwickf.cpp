@@ -241,6 +241,7 @@ Result TFormTarnwick::create() {
     ChangeLanguage();
     wireSettings();
     wireServerLink();
+    wireTools();
     // The favourites menus are built here once favourites exist.
     m_grid->setColumnHidden(TunnelListModel::Remark, true);
     return r;

@@ -149,6 +149,7 @@ private:
     void retranslateUi();
     void wireSettings();
     void wireServerLink();
+    void wireTools();
     void applyStoredStyle(const QString& style);
     void updateStatusBar();
     void updateInfoText();
