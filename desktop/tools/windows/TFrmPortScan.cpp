@@ -12,6 +12,7 @@
 #include <QStatusBar>
 #include <QStyle>
 #include <QTableView>
+#include <QTextEdit>
 #include <QToolButton>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -232,7 +233,8 @@ void TFrmPortScan::DisableEnableControls(bool IsToolBar, bool IsEdHost, bool IsR
         b->setEnabled(IsToolBar);
     }
     m_crit->setHostEnabled(IsEdHost);
-    m_result->setVisible(IsRichResult);
+    // The pane's panel keeps its place in the layout; only the text goes.
+    m_result->edit()->setVisible(IsRichResult);
     m_crit->setEnabled(IsPanelCritEnable);
 }
 
