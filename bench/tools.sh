@@ -11,10 +11,10 @@ bin="$build/bin/tools_bench"
 runs=${TOOLS_BENCH_RUNS:-3}
 [[ -x "$bin" ]] || { echo "missing $bin (build first)"; exit 1; }
 
-if ! command -v nmap >/dev/null; then
-    if [[ $(id -u) -eq 0 ]]; then
-        DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends nmap >/dev/null
-    fi
+if ! command -v nmap >/dev/null && [[ $(id -u) -eq 0 ]]; then
+    export DEBIAN_FRONTEND=noninteractive
+    apt-get install -y -qq --no-install-recommends nmap >/dev/null 2>&1 ||
+        { apt-get update -qq && apt-get install -y -qq --no-install-recommends nmap >/dev/null 2>&1; } || true
 fi
 command -v nmap >/dev/null || { echo "tools benchmarks skipped: nmap missing and cannot be installed"; exit 0; }
 

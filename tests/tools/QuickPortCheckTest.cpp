@@ -129,6 +129,12 @@ TEST_F(QuickPortCheckTest, RemotePortStartsTheTunnelFirst) {
     w->log()->clear();
     check("RemotePort1");
     EXPECT_EQ(logLines(), (QStringList{"Scan started", "Port " + port + " is openned", "Scan completed"}));
+
+    w->setLanguage(1);
+    w->log()->clear();
+    check("RemotePort1");
+    EXPECT_EQ(logLines(), (QStringList{"Стартира сканирането", "Порт " + port + " е отворен",
+                                       "Сканирането завърши успешно"}));
 }
 
 // Tools → Port Scan opens the scanner window.
