@@ -5,6 +5,7 @@
 #include "Dialogs.h"
 #include "TDMData.h"
 #include "TFrmVhod.h"
+#include "TfmFileView.h"
 #include "tarnwickf.h"
 
 TarnwickStart::TarnwickStart(const QString& dataFolder) : m_data(std::make_unique<TDMData>(dataFolder)) {}
@@ -12,6 +13,7 @@ TarnwickStart::TarnwickStart(const QString& dataFolder) : m_data(std::make_uniqu
 TarnwickStart::~TarnwickStart() {
     m_login.reset();
     m_main.reset();
+    m_fileView.reset();
 }
 
 bool TarnwickStart::start(const QStringList& arguments) {
@@ -27,7 +29,8 @@ bool TarnwickStart::start(const QStringList& arguments) {
     QObject::connect(m_login.get(), &TFrmVhod::settingsRequested, m_main.get(),
                      [this] { m_main->openSettings(m_login.get()); });
     m_main->setPinSavedHook([this](const QString& pin) { m_login->setPINCODE(pin); });
-    // The file manager's text viewer is created here once the file manager exists.
+    // The program-wide text viewer (tools' output, the file manager's viewer and log).
+    m_fileView = std::make_unique<TfmFileView>();
 
     if (arguments.value(0) == QLatin1String("StartNoLogin")) {
         // No log-in, no tray icon, no automatic start; shown whatever "Hide on startup" says.

@@ -7,6 +7,7 @@
 class TDMData;
 class TFormTarnwick;
 class TFrmVhod;
+class TfmFileView;
 
 // The program's start after the single-instance check: the data module, the main window (its creation
 // steps), the log-in window, then the log-in unless the first argument is exactly "StartNoLogin".
@@ -30,5 +31,6 @@ private:
     std::unique_ptr<TDMData> m_data;
     std::unique_ptr<TFormTarnwick> m_main;
     std::unique_ptr<TFrmVhod> m_login;
+    std::unique_ptr<TfmFileView> m_fileView;
     bool m_failed = false;
 };

@@ -242,6 +242,7 @@ Result TFormTarnwick::create() {
     wireSettings();
     wireServerLink();
     wireTools();
+    wireFiles();
     // The favourites menus are built here once favourites exist.
     m_grid->setColumnHidden(TunnelListModel::Remark, true);
     return r;

@@ -150,6 +150,7 @@ private:
     void wireSettings();
     void wireServerLink();
     void wireTools();
+    void wireFiles();
     void applyStoredStyle(const QString& style);
     void updateStatusBar();
     void updateInfoText();

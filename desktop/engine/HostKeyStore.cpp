@@ -34,14 +34,15 @@ int bitLength(const QByteArray& mpint) {
 
 }  // namespace
 
-HostKeyStore::HostKeyStore(const QString& folder) : m_folder(folder) {
+HostKeyStore::HostKeyStore(const QString& folder, const QString& keyExtension)
+    : m_folder(folder), m_extension(keyExtension) {
     if (!m_folder.isEmpty() && !m_folder.endsWith(QLatin1Char('/'))) {
         m_folder += QLatin1Char('/');
     }
     const QDir dir(m_folder);
-    const QStringList files = dir.entryList({QStringLiteral("*.key")}, QDir::Files);
+    const QStringList files = dir.entryList({QLatin1Char('*') + m_extension}, QDir::Files);
     for (const QString& file : files) {
-        const QString host = file.chopped(4);
+        const QString host = file.chopped(m_extension.size());
         if (!IsValidHost(host))
             continue;
         if (ssh_key key = loadFile(m_folder + file)) {
@@ -60,7 +61,7 @@ QString HostKeyStore::keyFileName(const QString& host) const {
     if (!IsValidHost(host)) {
         return QString();
     }
-    return m_folder + host + QStringLiteral(".key");
+    return m_folder + host + m_extension;
 }
 
 ssh_key HostKeyStore::loadFile(const QString& fileName) const {

@@ -10,10 +10,10 @@
 
 #include "Result.h"
 
-// Known SSH server keys, one file per host in the program folder (folder + host + ".key", the OpenSSH
-// public key format). The keys are loaded at start and kept in memory for the life of the program: a
-// key file deleted on disk is forgotten only after a restart. Safe for use from several connecting
-// threads.
+// Known SSH server keys, one file per host in the program folder (folder + host + the key extension,
+// ".key" for the tunnels; the OpenSSH public key format). The keys are loaded at start and kept in memory
+// for the life of the program: a key file deleted on disk is forgotten only after a restart. Safe for use
+// from several connecting threads.
 class HostKeyStore {
     Q_DECLARE_TR_FUNCTIONS(HostKeyStore)
 
@@ -21,8 +21,10 @@ public:
     // Asks the user whether to trust a new key; gets the whole question text, returns true for OK.
     using Question = std::function<bool(const QString& text)>;
 
-    // folder: the program folder with a trailing separator. Loads every key file found there.
-    explicit HostKeyStore(const QString& folder);
+    // folder: the program folder with a trailing separator; keyExtension: what follows the host in a key
+    // file's name (the file manager keeps its keys apart, per port: ".key_" + port). Loads every key file
+    // of that extension found there.
+    explicit HostKeyStore(const QString& folder, const QString& keyExtension = QStringLiteral(".key"));
     ~HostKeyStore();
     HostKeyStore(const HostKeyStore&) = delete;
     HostKeyStore& operator=(const HostKeyStore&) = delete;
@@ -56,6 +58,7 @@ private:
     ssh_key loadFile(const QString& fileName) const;
 
     QString m_folder;
+    QString m_extension;
     mutable std::mutex m_mutex;
     QHash<QString, ssh_key> m_keys;
 };

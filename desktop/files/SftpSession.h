@@ -1,0 +1,71 @@
+#pragma once
+
+#include <QObject>
+#include <QSet>
+#include <QString>
+
+#include <memory>
+
+#include "FileRow.h"
+#include "Result.h"
+#include "SftpTarget.h"
+
+class QThread;
+class SftpControl;
+class SftpWorker;
+
+// One SFTP session, used from the UI thread. The libssh session lives on a thread of its own; every
+// call here queues a request and returns its number at once, and the outcome comes back as a signal
+// (finished() always, after listed() for a listing). Requests run one after another in the order given.
+// The object never waits for the thread: destroying it gives up the work still queued or running (a
+// library call that blocks returns at once), and the thread closes the connection and ends by itself.
+class SftpSession : public QObject {
+    Q_OBJECT
+
+public:
+    explicit SftpSession(const SftpTarget& target, QObject* parent = nullptr);
+    ~SftpSession() override;
+
+    const SftpTarget& target() const { return m_target; }
+
+    // Connects, checks the server's key against host + ".key_" + port in the key folder (asking through
+    // hostKeyQuestion() for an unknown one), logs in with the password and starts the SFTP subsystem.
+    quint64 open();
+    // The absolute form of path (the server resolves "." and "..") and its rows in display order.
+    quint64 list(const QString& path);
+    // A new SFTP subsystem over the same SSH connection (after a stopped transfer).
+    quint64 restartSftp();
+    // Ends the SFTP subsystem; the SSH connection stays.
+    quint64 closeSftp();
+    // Ends the SFTP subsystem and the SSH connection.
+    quint64 closeAll();
+
+    // Asks a running request to stop at its next step (it ends with a failure).
+    void cancel(quint64 request);
+    // The answer to hostKeyQuestion(): true trusts the key and writes its file.
+    void answerHostKey(bool accept);
+    // Requests queued or running.
+    bool busy() const { return !m_running.isEmpty(); }
+
+signals:
+    // A server not seen before: the whole question text; answer with answerHostKey(). The connect waits.
+    void hostKeyQuestion(const QString& text);
+    void listed(quint64 request, const FileListing& listing);
+    void progress(quint64 request, qint64 done, qint64 total);
+    void finished(quint64 request, const Result& result);
+    void busyChanged(bool busy);
+
+private:
+    template <typename F>
+    quint64 queue(F&& call, bool closing = false);
+    void workerFinished(quint64 request, const Result& result);
+
+    SftpTarget m_target;
+    std::shared_ptr<SftpControl> m_control;
+    QThread* m_thread;
+    SftpWorker* m_worker;
+    quint64 m_nextRequest = 1;
+    QSet<quint64> m_running;
+    // The running requests that only close something.
+    QSet<quint64> m_closing;
+};

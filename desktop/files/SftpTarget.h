@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QString>
+
+// Where an SFTP session connects and where it keeps the keys of the servers it trusts.
+struct SftpTarget {
+    QString host;
+    int port = 22;
+    QString user;
+    QString password;
+    int timeoutSeconds = 5;
+    // The program folder (trailing "/"): an accepted key is kept there in host + ".key_" + port.
+    QString keyFolder;
+
+    static QString keyExtension(int port) { return QStringLiteral(".key_") + QString::number(port); }
+};
