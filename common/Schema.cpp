@@ -1,6 +1,10 @@
 #include "Schema.h"
 
+#include <QMap>
+#include <QMutex>
+#include <QMutexLocker>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 
 #include "SqlDatabase.h"
 #include "SqlStatement.h"
@@ -269,4 +273,77 @@ Result Schema::checkFileIsOurs(const QString& fileName, const QString& password)
         return r;
     }
     return checkIsOurs(db);
+}
+
+namespace {
+
+// The text of a CREATE statement with the differences that do not change a shape taken out: blanks, quotes
+// around names, "IF NOT EXISTS", letter case.
+QString normalisedSql(QString sql) {
+    sql = sql.toLower();
+    sql.remove(QRegularExpression(QStringLiteral("[\\s\"`\\[\\]]")));
+    sql.replace(QLatin1String("ifnotexists"), QString());
+    return sql;
+}
+
+// type + name -> normalised CREATE statement, for every object but the engine's own.
+Result shapeOf(SqlDatabase& db, QMap<QString, QString>& out) {
+    SqlStatement q(db, QStringLiteral("SELECT type, name, sql FROM sqlite_master"));
+    while (q.next()) {
+        const QString name = q.value(1).toString().toLower();
+        if (name == QLatin1String("sqlite_sequence")) {
+            continue;
+        }
+        out.insert(q.value(0).toString() + QLatin1Char(' ') + name, normalisedSql(q.value(2).toString()));
+    }
+    return q.status();
+}
+
+}  // namespace
+
+Result Schema::checkShape(SqlDatabase& db) {
+    static QMutex mutex;
+    static QMap<QString, QString> reference;
+    {
+        QMutexLocker lock(&mutex);
+        if (reference.isEmpty()) {
+            QTemporaryDir dir;
+            SqlDatabase ref;
+            Result r = dir.isValid() ? ref.openPlain(dir.filePath(QStringLiteral("shape.db3")))
+                                     : Result::failure(QStringLiteral("Cannot create a temporary folder"));
+            if (r) {
+                r = createMainTables(ref);
+            }
+            if (r) {
+                r = createCommonTables(ref);
+            }
+            if (r) {
+                r = shapeOf(ref, reference);
+            }
+            if (!r) {
+                reference.clear();
+                return r;
+            }
+        }
+    }
+    QMap<QString, QString> shape;
+    Result r = shapeOf(db, shape);
+    if (!r) {
+        return r;
+    }
+    for (auto it = reference.constBegin(); it != reference.constEnd(); ++it) {
+        const auto found = shape.constFind(it.key());
+        if (found == shape.constEnd()) {
+            return Result::failure(QStringLiteral("Not a Tarnwick database: no %1").arg(it.key()));
+        }
+        if (*found != it.value()) {
+            return Result::failure(QStringLiteral("Not a Tarnwick database: %1 has another shape").arg(it.key()));
+        }
+    }
+    for (auto it = shape.constBegin(); it != shape.constEnd(); ++it) {
+        if (!reference.contains(it.key())) {
+            return Result::failure(QStringLiteral("Not a Tarnwick database: unknown %1").arg(it.key()));
+        }
+    }
+    return Result::success();
 }

@@ -19,6 +19,10 @@ public:
     // Succeeds when the open file holds nothing but our tables (a tunnel table among them) and their
     // indexes: no views, triggers or virtual tables, and passes the engine's quick integrity check.
     static Result checkIsOurs(SqlDatabase& db);
+    // Succeeds when every table and index of the open file has exactly the shape this program creates
+    // (columns, types, defaults, constraints, collations, index columns), and nothing else is there.
+    // Files brought up to date by the upgrades above pass.
+    static Result checkShape(SqlDatabase& db);
     // Opens a file with the password and runs checkIsOurs on it.
     static Result checkFileIsOurs(const QString& fileName, const QString& password);
 

@@ -7,7 +7,7 @@ packages=(
     cmake ninja-build g++ pkg-config
     qt6-base-dev qt6-l10n-tools qt6-tools-dev qt6-tools-dev-tools
     libsqlcipher-dev sqlcipher sqlite3
-    libssh-dev libldns-dev libcpp-httplib-dev libssl-dev
+    libssh-dev libldns-dev libcpp-httplib-dev libssl-dev libmicrohttpd-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     openssh-server dnsmasq iperf3 socat xvfb xauth
 )

@@ -1,5 +1,6 @@
 #include "ServerConfig.h"
 
+#include <QDir>
 #include <QFileInfo>
 
 #include "IniFile.h"
@@ -46,5 +47,46 @@ Result ServerConfig::load(const QString& iniPath, ServerConfig& out) {
         }
         out.maxRequestBytes = bytes;
     }
+    struct Bound {
+        const char* name;
+        int* value;
+        int low;
+        int high;
+    };
+    const Bound bounds[] = {
+        {"MAXHEADERBYTES", &out.maxHeaderBytes, 1024, 1024 * 1024},
+        {"HEADERTIMEOUT", &out.headerTimeoutSeconds, 1, 3600},
+        {"REQUESTTIMEOUT", &out.requestTimeoutSeconds, 1, 24 * 3600},
+        {"IDLETIMEOUT", &out.idleTimeoutSeconds, 1, 3600},
+        {"MAXCONNECTIONS", &out.maxConnections, 1, 1000000},
+        {"MAXCONNECTIONSPERIP", &out.maxConnectionsPerAddress, 1, 1000000},
+        {"LISTENBACKLOG", &out.listenBacklog, 1, 65535},
+        {"THREADS", &out.threads, 1, 256},
+        {"FAILEDLOGINS", &out.failedLoginsPerMinute, 1, 1000000},
+    };
+    for (const Bound& b : bounds) {
+        const QString text = ini.value(QStringLiteral("SERVER"), QString::fromLatin1(b.name)).trimmed();
+        if (text.isEmpty()) {
+            continue;
+        }
+        const int v = text.toInt(&ok);
+        if (!ok || v < b.low || v > b.high) {
+            return Result::failure(QStringLiteral("Incorrect %1 in SERVER section in ini file: ").arg(QLatin1String(b.name)) +
+                                   iniPath);
+        }
+        *b.value = v;
+    }
+    const QString tls = ini.value(QStringLiteral("SERVER"), QStringLiteral("TLS")).trimmed();
+    if (!tls.isEmpty()) {
+        if (tls != QLatin1String("0") && tls != QLatin1String("1")) {
+            return Result::failure(QStringLiteral("Incorrect TLS in SERVER section in ini file: ") + iniPath);
+        }
+        out.tls = tls == QLatin1String("1");
+    }
+    const QDir beside = QFileInfo(iniPath).absoluteDir();
+    const QString cert = ini.value(QStringLiteral("SERVER"), QStringLiteral("TLSCERT")).trimmed();
+    const QString key = ini.value(QStringLiteral("SERVER"), QStringLiteral("TLSKEY")).trimmed();
+    out.tlsCertificate = beside.absoluteFilePath(cert.isEmpty() ? QStringLiteral("TarnwickServer.crt") : cert);
+    out.tlsKey = beside.absoluteFilePath(key.isEmpty() ? QStringLiteral("TarnwickServer.key") : key);
     return Result::success();
 }

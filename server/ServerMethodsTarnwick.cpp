@@ -3,9 +3,15 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QReadLocker>
 #include <QTemporaryFile>
 #include <QWriteLocker>
+
+#include <fcntl.h>
+#include <cerrno>
+#include <cstring>
+#include <unistd.h>
 
 #include "AtomicFile.h"
 #include "DataPacket.h"
@@ -17,18 +23,23 @@
 #include "SqlStatement.h"
 #include "TunnelMerge.h"
 
-namespace {
-
-// servconfig keeps USER and PASS in fixed-width columns; files written by older versions pad them with
-// blanks, so trailing blanks do not count on either side.
-const QString kAuthenticate = QStringLiteral(
-    "select a.pass from servconfig a where rtrim(a.USER) = rtrim(:USER) and rtrim(a.PASS) = rtrim(:PASS)");
-
-}  // namespace
 
 QString ServerMethodsTarnwick::fail(const QString& message) {
     m_context.fileLog().write(message);
-    return message;
+    return withoutPaths(message);
+}
+
+QString ServerMethodsTarnwick::withoutPaths(const QString& message) const {
+    // What a client reads names no place on the server; the log keeps the whole text.
+    QString out = message;
+    const QString& name = m_context.config().DatabaseName;
+    const QString folder = QFileInfo(name).absolutePath();
+    out.replace(QFileInfo(name).absoluteFilePath(), QStringLiteral("the database"));
+    out.replace(name, QStringLiteral("the database"));
+    out.replace(folder, QStringLiteral("<server folder>"));
+    static const QRegularExpression anyPath(QStringLiteral("(/[^/\\s:]+)+/?"));
+    out.replace(anyPath, QStringLiteral("<path>"));
+    return out;
 }
 
 QString ServerMethodsTarnwick::backupPath(const QString& databaseName, const QString& stamp) {
@@ -53,66 +64,77 @@ QString ServerMethodsTarnwick::ReverseString(const QString& value) {
     return out;
 }
 
-bool ServerMethodsTarnwick::UserAuthenticate(const QString& user, const QString& password) {
-    bool valid = false;
-    {
-        QReadLocker lock(&m_context.databaseLock());
-        SqlDatabase db;
-        Result r = db.open(m_context.config().DatabaseName, m_context.config().databasePassword,
-                           SqlDatabase::OpenMode::ReadWrite);
-        if (r) {
-            SqlStatement query(db, kAuthenticate);
-            r = query.bind(QStringLiteral("USER"), user);
-            if (r) {
-                r = query.bind(QStringLiteral("PASS"), password);
-            }
-            if (r) {
-                // A blank user or password never logs in: that would be no login at all.
-                valid = query.next() && !user.trimmed().isEmpty() && !password.trimmed().isEmpty();
-                r = query.status();
-            }
-        }
-        if (!r) {
-            m_context.logError(r.error());
-            return false;
-        }
-    }
-    if (!valid) {
-        m_context.fileLog().write(QStringLiteral("Warning! Invalid Username or Password."));
-    }
-    return valid;
-}
-
 Result ServerMethodsTarnwick::recoverJournal() {
-    // A transaction cut short by a crash leaves a journal beside the file; the first connection rolls it
-    // back. Do that before the file is copied or replaced as raw bytes.
+    // A transaction cut short by a crash leaves a journal beside the file; opening the file rolls it back.
+    // A journal that is not hot (zeroed by an interrupted commit) stays behind: with the file held
+    // exclusively and no connection of ours open, it is removed so readers need not come here again.
     const QString& name = m_context.config().DatabaseName;
-    if (!QFile::exists(name + QStringLiteral("-journal")) || !QFile::exists(name)) {
+    const QString journal = name + QStringLiteral("-journal");
+    if (!QFile::exists(journal) || !QFile::exists(name)) {
         return Result::success();
     }
-    SqlDatabase db;
-    return db.open(name, m_context.config().databasePassword, SqlDatabase::OpenMode::ReadWrite);
+    {
+        SqlDatabase db;
+        Result r = m_context.openDatabase(db, name);
+        if (!r) {
+            return r;
+        }
+        SqlStatement q(db, QStringLiteral("SELECT count(*) FROM sqlite_master"));
+        q.next();
+        if (!q.status()) {
+            return q.status();
+        }
+    }
+    if (QFile::exists(journal) && !QFile::remove(journal)) {
+        return Result::failure(QStringLiteral("Cannot remove the stale journal %1").arg(journal));
+    }
+    return Result::success();
 }
 
-Result ServerMethodsTarnwick::makeBackup() {
+Result ServerMethodsTarnwick::prepareBackup(PendingBackup& backup) {
     const QString& name = m_context.config().DatabaseName;
-    const QString target = backupPath(name, FileDateStamp::now());
-    const QString folder = QFileInfo(target).absolutePath();
+    backup.target = backupPath(name, FileDateStamp::now());
+    const QString folder = QFileInfo(backup.target).absolutePath();
     if (!QDir().mkpath(folder)) {
         return Result::failure(QStringLiteral("Cannot create the folder %1").arg(folder));
     }
-    if (QFile::exists(target)) {
+    QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    if (QFile::exists(backup.target)) {
         return Result::failure(
-            QStringLiteral("Cannot save the old database to %1: the file already exists").arg(target));
+            QStringLiteral("Cannot save the old database to %1: the file already exists").arg(backup.target));
     }
+    // The copy gets its stamped name only once the put has succeeded: a refused or failed put leaves no
+    // backup and does not use up the stamp.
+    backup.pending = folder + QStringLiteral("/.pending-") + QFileInfo(backup.target).fileName();
+    QFile::remove(backup.pending);
     QFile source(name);
-    if (!source.copy(target)) {
-        return Result::failure(
-            QStringLiteral("Cannot save the old database to %1: %2").arg(target, source.errorString()));
+    if (!source.copy(backup.pending)) {
+        const QString error = source.errorString();
+        QFile::remove(backup.pending);
+        return Result::failure(QStringLiteral("Cannot save the old database to %1: %2").arg(backup.target, error));
+    }
+    QFile::setPermissions(backup.pending, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    return Result::success();
+}
+
+Result ServerMethodsTarnwick::commitBackup(PendingBackup& backup) {
+    // link() never replaces an existing name.
+    const QByteArray from = QFile::encodeName(backup.pending);
+    const QByteArray to = QFile::encodeName(backup.target);
+    const bool linked = ::link(from.constData(), to.constData()) == 0;
+    ::unlink(from.constData());
+    if (!linked) {
+        return Result::failure(QStringLiteral("Cannot save the old database to %1").arg(backup.target));
     }
     // Logged once the copy exists, so the log never claims a backup that was not made.
-    m_context.fileLog().write(QStringLiteral("Old database saved to: ") + target);
+    m_context.fileLog().write(QStringLiteral("Old database saved to: ") + backup.target);
     return Result::success();
+}
+
+void ServerMethodsTarnwick::discardBackup(PendingBackup& backup) {
+    if (!backup.pending.isEmpty()) {
+        QFile::remove(backup.pending);
+    }
 }
 
 Result ServerMethodsTarnwick::GetDatabase(QByteArray& out) {
@@ -123,18 +145,59 @@ Result ServerMethodsTarnwick::GetDatabase(QByteArray& out) {
         QWriteLocker lock(&m_context.databaseLock());
         Result r = recoverJournal();
         if (!r) {
-            return r;
+            m_context.fileLog().write(r.error());
+            return Result::failure(withoutPaths(r.error()));
         }
     }
     QReadLocker lock(&m_context.databaseLock());
     QFile f(name);
+    Result r = Result::success();
     if (!f.open(QIODevice::ReadOnly)) {
-        return Result::failure(QStringLiteral("Cannot open %1: %2").arg(name, f.errorString()));
+        r = Result::failure(QStringLiteral("Cannot open %1: %2").arg(name, f.errorString()));
+    } else {
+        out = f.readAll();
+        if (f.error() != QFileDevice::NoError) {
+            out.clear();
+            r = Result::failure(QStringLiteral("Cannot read %1: %2").arg(name, f.errorString()));
+        }
     }
-    out = f.readAll();
-    if (f.error() != QFileDevice::NoError) {
-        out.clear();
-        return Result::failure(QStringLiteral("Cannot read %1: %2").arg(name, f.errorString()));
+    if (!r) {
+        m_context.fileLog().write(r.error());
+        return Result::failure(withoutPaths(r.error()));
+    }
+    return r;
+}
+
+Result ServerMethodsTarnwick::checkIncoming(const QString& fileName) {
+    SqlDatabase db;
+    Result r = m_context.openDatabase(db, fileName);
+    if (r) {
+        // A file in WAL mode would leave -wal and -shm files beside the live one; the live file always
+        // uses a rollback journal.
+        SqlStatement mode(db, QStringLiteral("PRAGMA journal_mode = DELETE"));
+        if (mode.next() && mode.value(0).toString().compare(QLatin1String("delete"), Qt::CaseInsensitive) != 0) {
+            r = Result::failure(QStringLiteral("The file sent cannot leave its journal mode"));
+        } else if (!mode.status()) {
+            r = mode.status();
+        }
+    }
+    if (r) {
+        r = Schema::checkIsOurs(db);
+    }
+    if (r) {
+        r = Schema::checkShape(db);
+    }
+    if (!r) {
+        return Result::failure(QStringLiteral("The file sent is not a Tarnwick database: %1").arg(r.error()));
+    }
+    SqlStatement logins(db, QStringLiteral("SELECT count(*) FROM servconfig WHERE trim(coalesce(USER, '')) <> '' "
+                                           "AND trim(coalesce(PASS, '')) <> ''"));
+    if (!logins.next() || logins.value(0).toLongLong() == 0) {
+        if (!logins.status()) {
+            return logins.status();
+        }
+        return Result::failure(QStringLiteral("The file sent has no servconfig row with a user and a password: "
+                                              "it would lock out every client"));
     }
     return Result::success();
 }
@@ -143,25 +206,62 @@ QString ServerMethodsTarnwick::PutDatabase(const QByteArray& str) {
     m_context.fileLog().write(QStringLiteral("Put database to server."));
     const QString& name = m_context.config().DatabaseName;
 
-    // The file must be one of ours and open with the database password before it replaces anything.
+    // The file must be one of ours, of our shape and open with the database password before it replaces
+    // anything. It is checked where it will live, then renamed over the live file.
     QTemporaryFile incoming(QFileInfo(name).absolutePath() + QStringLiteral("/.incoming-XXXXXX"));
     if (!incoming.open() || incoming.write(str) != str.size() || !incoming.flush()) {
-        return fail(QStringLiteral("Cannot store the database file sent: %1").arg(incoming.errorString()));
+        const QString error = incoming.errorString();
+        incoming.remove();
+        return fail(QStringLiteral("Cannot store the database file sent: %1").arg(error));
     }
     incoming.close();
-    Result checked = Schema::checkFileIsOurs(incoming.fileName(), m_context.config().databasePassword);
-    if (!checked) {
-        return fail(QStringLiteral("The file sent is not a Tarnwick database: %1").arg(checked.error()));
+    Result r = checkIncoming(incoming.fileName());
+    for (const char* suffix : {"-wal", "-shm", "-journal"}) {
+        QFile::remove(incoming.fileName() + QLatin1String(suffix));
+    }
+    if (r) {
+        // On disk before the rename makes it the live file.
+        const int fd = ::open(QFile::encodeName(incoming.fileName()).constData(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0 || ::fsync(fd) != 0) {
+            r = Result::failure(QStringLiteral("Cannot store the database file sent: %1")
+                                    .arg(QString::fromLocal8Bit(strerror(errno))));
+        }
+        if (fd >= 0) {
+            ::close(fd);
+        }
+    }
+    if (!r) {
+        return fail(r.error());
     }
 
     QWriteLocker lock(&m_context.databaseLock());
-    Result r = recoverJournal();
+    PendingBackup backup;
+    r = recoverJournal();
     if (r) {
-        r = makeBackup();
+        r = prepareBackup(backup);
     }
     if (r) {
-        r = AtomicFile::write(name, str);
+        const QByteArray from = QFile::encodeName(incoming.fileName());
+        const QByteArray to = QFile::encodeName(name);
+        if (::rename(from.constData(), to.constData()) != 0) {
+            r = Result::failure(QStringLiteral("Cannot replace %1: %2").arg(name, QString::fromLocal8Bit(strerror(errno))));
+        } else {
+            incoming.setAutoRemove(false);
+            QFile::setPermissions(name, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+            const QByteArray folder = QFile::encodeName(QFileInfo(name).absolutePath());
+            const int dir = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+            if (dir >= 0) {
+                ::fsync(dir);
+                ::close(dir);
+            }
+        }
     }
+    if (r) {
+        r = commitBackup(backup);
+    } else {
+        discardBackup(backup);
+    }
+    m_context.credentials().invalidate();
     return r ? QString() : fail(r.error());
 }
 
@@ -172,8 +272,7 @@ QString ServerMethodsTarnwick::GetTunnelsTLogins(DataPacket& tarnwick, DataPacke
     *produced = 0;
     QReadLocker lock(&m_context.databaseLock());
     SqlDatabase db;
-    Result r =
-        db.open(m_context.config().DatabaseName, m_context.config().databasePassword, SqlDatabase::OpenMode::ReadWrite);
+    Result r = m_context.openDatabase(db, m_context.config().DatabaseName);
     if (r) {
         SqlStatement q(db, TunnelMerge::tunnelSelect());
         r = DataPacket::fromQuery(q, tarnwick);
@@ -212,20 +311,28 @@ QString ServerMethodsTarnwick::PutTunnelsTLogins(const QByteArray& request) {
         return fail(r.error());
     }
 
+    // The old file is copied aside first; the merge runs in one transaction, and only when it commits does
+    // the copy become the stamped backup. A merge the database refuses (its constraints) rolls back and
+    // leaves neither a change nor a backup.
     QWriteLocker lock(&m_context.databaseLock());
+    PendingBackup backup;
     r = recoverJournal();
     if (r) {
-        r = makeBackup();
+        r = prepareBackup(backup);
     }
     SqlDatabase db;
     if (r) {
-        r = db.open(m_context.config().DatabaseName, m_context.config().databasePassword,
-                    SqlDatabase::OpenMode::ReadWrite);
+        r = m_context.openDatabase(db, m_context.config().DatabaseName);
     }
     if (r) {
         r = TunnelMerge::merge(db, parsed.packets[QStringLiteral("tarnwick")],
                                parsed.packets[QStringLiteral("passwords")]);
     }
     db.close();
+    if (r) {
+        r = commitBackup(backup);
+    } else {
+        discardBackup(backup);
+    }
     return r ? QString() : fail(r.error());
 }

@@ -15,10 +15,6 @@ class ServerMethodsTarnwick {
 public:
     explicit ServerMethodsTarnwick(ServerContext& context) : m_context(context) {}
 
-    // DSAuthenticationManager1UserAuthenticate: true when a servconfig row of the server's database has
-    // this user and password.
-    bool UserAuthenticate(const QString& user, const QString& password);
-
     // The whole database file; a failure is the caller's error.
     Result GetDatabase(QByteArray& out);
     QString PutDatabase(const QByteArray& str);
@@ -33,10 +29,20 @@ public:
     // "tarnwick/tarnwick_" + stamp + ".abs" beside the database file.
     static QString backupPath(const QString& databaseName, const QString& stamp);
 
-private:
-    Result makeBackup();
+    // Rolls back a journal left by a crash and removes one that is no longer hot. Call holding the file.
     Result recoverJournal();
+
+private:
+    struct PendingBackup {
+        QString target;   // the stamped name
+        QString pending;  // the copy until the put succeeds
+    };
+    Result prepareBackup(PendingBackup& backup);
+    Result commitBackup(PendingBackup& backup);
+    void discardBackup(PendingBackup& backup);
+    Result checkIncoming(const QString& fileName);
     QString fail(const QString& message);
+    QString withoutPaths(const QString& message) const;
 
     ServerContext& m_context;
 };

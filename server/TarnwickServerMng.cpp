@@ -7,8 +7,10 @@
 
 #include "HttpFrontend.h"
 #include "ServerContext.h"
+#include "ServerMethodsTarnwick.h"
 #include "SqlDatabase.h"
 #include "SystemLog.h"
+#include "TlsCertificate.h"
 
 TarnwickServerMng::TarnwickServerMng(const QString& homeFolder, SystemLog& systemLog, QObject* parent)
     : QObject(parent),
@@ -31,16 +33,46 @@ bool TarnwickServerMng::ServiceStart() {
     if (!loaded) {
         m_systemLog.writeError(loaded.error(), ServerContext::kEventId);
         m_fileLog.write(QStringLiteral("Error! ") + loaded.error());
+        m_configurationError = true;
         return false;
     }
-    // A put cut short by a crash can leave its incoming copy behind.
+    // A put cut short by a crash can leave its incoming copy (with its journals) and an unfinished backup
+    // copy behind; neither was ever in use.
     const QFileInfo database(m_config.DatabaseName);
     for (const QFileInfo& stale :
          database.absoluteDir().entryInfoList({QStringLiteral(".incoming-*")}, QDir::Files | QDir::Hidden)) {
         QFile::remove(stale.absoluteFilePath());
     }
+    const QDir backups(database.absolutePath() + QStringLiteral("/tarnwick"));
+    for (const QFileInfo& stale : backups.entryInfoList({QStringLiteral(".pending-*")}, QDir::Files | QDir::Hidden)) {
+        QFile::remove(stale.absoluteFilePath());
+    }
     m_context = std::make_unique<ServerContext>(m_config, m_fileLog, m_systemLog);
+    {
+        // A journal left by a crash is settled before the first client comes.
+        ServerMethodsTarnwick methods(*m_context);
+        Result recovered = methods.recoverJournal();
+        if (!recovered) {
+            m_context->logError(recovered.error());
+        }
+    }
     m_frontend = std::make_unique<HttpFrontend>(*m_context);
+    if (m_config.tls) {
+        QByteArray certificate;
+        QByteArray key;
+        bool created = false;
+        Result tls = TlsCertificate::loadOrCreate(m_config.tlsCertificate, m_config.tlsKey, certificate, key, &created);
+        if (!tls) {
+            m_context->logError(tls.error());
+            m_configurationError = true;
+            return false;
+        }
+        if (created) {
+            m_fileLog.write(QStringLiteral("Created a self-signed TLS certificate: ") + m_config.tlsCertificate);
+        }
+        m_fileLog.write(QStringLiteral("TLS certificate SHA-256 fingerprint: ") + TlsCertificate::fingerprint(certificate));
+        m_frontend->setTls(certificate, key);
+    }
     Result listening = m_frontend->start();
     if (!listening) {
         m_context->logError(listening.error());

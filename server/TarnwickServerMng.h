@@ -25,8 +25,14 @@ public:
 
     static QString defaultHomeFolder();
 
+    // The exit code of a start stopped by its configuration (the INI file, the TLS files): the service
+    // manager does not restart on it.
+    static constexpr int kConfigurationExitCode = 78;
+
     // The start result: false when the INI file stopped the start or the port could not be opened.
     bool ServiceStart();
+    // After a failed start: whether the configuration (not the moment) stopped it.
+    bool configurationError() const { return m_configurationError; }
     void DoPause();
     void DoContinue();
     void DoStop();
@@ -42,4 +48,5 @@ private:
     ServerConfig m_config;
     std::unique_ptr<ServerContext> m_context;
     std::unique_ptr<HttpFrontend> m_frontend;
+    bool m_configurationError = false;
 };

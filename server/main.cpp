@@ -2,6 +2,8 @@
 #include <QFileInfo>
 #include <QTextStream>
 
+#include <sys/resource.h>
+
 #include "ServiceManager.h"
 #include "ServiceSignals.h"
 #include "SystemLog.h"
@@ -37,12 +39,18 @@ int main(int argc, char* argv[]) {
         return installOrRemove(false);
     }
 
+    // Every open connection is a descriptor: allow as many as the system lets this process have.
+    rlimit files{};
+    if (getrlimit(RLIMIT_NOFILE, &files) == 0 && files.rlim_cur < files.rlim_max) {
+        files.rlim_cur = files.rlim_max;
+        setrlimit(RLIMIT_NOFILE, &files);
+    }
     std::unique_ptr<SystemLog> systemLog = SystemLog::create(QStringLiteral("TarnwickServer"));
     ServiceSignals controls;
     TarnwickServerMng service(TarnwickServerMng::defaultHomeFolder(), *systemLog);
     if (!service.ServiceStart()) {
         QTextStream(stderr) << "TarnwickServer did not start; see " << service.fileLog().fileName() << Qt::endl;
-        return 1;
+        return service.configurationError() ? TarnwickServerMng::kConfigurationExitCode : 1;
     }
     QObject::connect(&controls, &ServiceSignals::pauseRequested, &service, &TarnwickServerMng::DoPause);
     QObject::connect(&controls, &ServiceSignals::continueRequested, &service, &TarnwickServerMng::DoContinue);

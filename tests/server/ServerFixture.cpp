@@ -9,7 +9,14 @@
 #include <QTcpSocket>
 #include <QThread>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <csignal>
+#include <cstring>
 
 #include "DataPacket.h"
 #include "PacketEnvelope.h"
@@ -180,11 +187,11 @@ bool ServerProcess::start() {
     return false;
 }
 
-int ServerProcess::waitForExit() {
+int ServerProcess::waitForExit(int timeoutMs) {
     if (!m_process) {
         return -1;
     }
-    if (m_process->state() != QProcess::NotRunning && !m_process->waitForFinished(30000)) {
+    if (m_process->state() != QProcess::NotRunning && !m_process->waitForFinished(timeoutMs)) {
         return -1;
     }
     return m_process->exitStatus() == QProcess::NormalExit ? m_process->exitCode() : -1;
@@ -283,4 +290,129 @@ Result ServerClient::getTunnels(QString& result, DataPacket& tunnels, DataPacket
     tunnels = parsed.packets.value(QStringLiteral("tarnwick"));
     logins = parsed.packets.value(QStringLiteral("tlogins"));
     return Result::success();
+}
+
+RawConnection::RawConnection(int port, const char* fromAddress) {
+    m_fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (m_fd < 0) {
+        return;
+    }
+    if (fromAddress) {
+        sockaddr_in local{};
+        local.sin_family = AF_INET;
+        inet_pton(AF_INET, fromAddress, &local.sin_addr);
+        if (::bind(m_fd, reinterpret_cast<sockaddr*>(&local), sizeof(local)) != 0) {
+            ::close(m_fd);
+            m_fd = -1;
+            return;
+        }
+    }
+    sockaddr_in peer{};
+    peer.sin_family = AF_INET;
+    peer.sin_port = htons(quint16(port));
+    inet_pton(AF_INET, "127.0.0.1", &peer.sin_addr);
+    if (::connect(m_fd, reinterpret_cast<sockaddr*>(&peer), sizeof(peer)) != 0) {
+        ::close(m_fd);
+        m_fd = -1;
+    }
+}
+
+RawConnection::~RawConnection() {
+    if (m_fd >= 0) {
+        ::close(m_fd);
+    }
+}
+
+bool RawConnection::send(const QByteArray& bytes) {
+    qsizetype done = 0;
+    while (m_fd >= 0 && done < bytes.size()) {
+        const ssize_t n = ::send(m_fd, bytes.constData() + done, size_t(bytes.size() - done), MSG_NOSIGNAL);
+        if (n <= 0) {
+            return false;
+        }
+        done += n;
+    }
+    return m_fd >= 0;
+}
+
+void RawConnection::halfClose() {
+    if (m_fd >= 0) {
+        ::shutdown(m_fd, SHUT_WR);
+    }
+}
+
+QByteArray RawConnection::readAll(int timeoutMs) {
+    QByteArray out = m_pending;
+    m_pending.clear();
+    QDeadlineTimer deadline(timeoutMs);
+    while (m_fd >= 0 && !deadline.hasExpired()) {
+        pollfd p{m_fd, POLLIN, 0};
+        if (::poll(&p, 1, int(qMax<qint64>(1, deadline.remainingTime()))) <= 0) {
+            continue;
+        }
+        char buf[65536];
+        const ssize_t n = ::recv(m_fd, buf, sizeof(buf), 0);
+        if (n <= 0) {
+            break;
+        }
+        out.append(buf, n);
+    }
+    return out;
+}
+
+int RawConnection::readAnswer(int timeoutMs, QByteArray* body) {
+    QByteArray data = m_pending;
+    m_pending.clear();
+    QDeadlineTimer deadline(timeoutMs);
+    while (m_fd >= 0 && !deadline.hasExpired()) {
+        const qsizetype end = data.indexOf("\r\n\r\n");
+        if (end >= 0) {
+            const QByteArray head = data.left(end);
+            qsizetype length = 0;
+            for (const QByteArray& line : head.split('\n')) {
+                if (line.toLower().startsWith("content-length:")) {
+                    length = line.mid(15).trimmed().toLongLong();
+                }
+            }
+            if (data.size() >= end + 4 + length) {
+                if (body) {
+                    *body = data.mid(end + 4, length);
+                }
+                m_pending = data.mid(end + 4 + length);
+                const QList<QByteArray> words = head.left(head.indexOf('\r')).split(' ');
+                return words.size() >= 2 ? words[1].toInt() : 0;
+            }
+        }
+        pollfd p{m_fd, POLLIN, 0};
+        if (::poll(&p, 1, int(qMax<qint64>(1, deadline.remainingTime()))) <= 0) {
+            continue;
+        }
+        char buf[65536];
+        const ssize_t n = ::recv(m_fd, buf, sizeof(buf), 0);
+        if (n <= 0) {
+            break;
+        }
+        data.append(buf, n);
+    }
+    return 0;
+}
+
+bool RawConnection::closedByPeer(int timeoutMs) {
+    QDeadlineTimer deadline(timeoutMs);
+    while (m_fd >= 0 && !deadline.hasExpired()) {
+        pollfd p{m_fd, POLLIN, 0};
+        if (::poll(&p, 1, int(qMax<qint64>(1, deadline.remainingTime()))) <= 0) {
+            continue;
+        }
+        char buf[4096];
+        const ssize_t n = ::recv(m_fd, buf, sizeof(buf), 0);
+        if (n <= 0) {
+            return true;
+        }
+    }
+    return false;
+}
+
+QByteArray basicAuthorization(const QString& user, const QString& pass) {
+    return "Basic " + (user + QLatin1Char(':') + pass).toUtf8().toBase64();
 }

@@ -65,7 +65,7 @@ public:
     // Starts the process and waits until it listens or exits. True when it listens.
     bool start();
     // Waits for the process to end; its exit code (-1 if it did not end in time or crashed).
-    int waitForExit();
+    int waitForExit(int timeoutMs = 30000);
     void signal(int signo);
     void kill();
     qint64 pid() const;
@@ -82,6 +82,33 @@ bool canConnect(int port);
 // Waits (bounded) until the file holds the text; true when it does.
 bool waitForText(const QString& fileName, const QString& text, int timeoutMs = 20000);
 QString readText(const QString& fileName);
+
+// One raw TCP connection to 127.0.0.1 (from a chosen local address of 127/8 if given), for requests no
+// ordinary client would send.
+class RawConnection {
+public:
+    explicit RawConnection(int port, const char* fromAddress = nullptr);
+    ~RawConnection();
+    RawConnection(const RawConnection&) = delete;
+    RawConnection& operator=(const RawConnection&) = delete;
+
+    bool isOpen() const { return m_fd >= 0; }
+    bool send(const QByteArray& bytes);
+    void halfClose();
+    // Reads until the peer closes or timeoutMs passes; what arrived.
+    QByteArray readAll(int timeoutMs);
+    // Reads one HTTP answer (headers and a Content-Length body); its status, 0 when none came in time.
+    int readAnswer(int timeoutMs, QByteArray* body = nullptr);
+    // Whether the peer closed (or reset) the connection within timeoutMs.
+    bool closedByPeer(int timeoutMs);
+    int fd() const { return m_fd; }
+
+private:
+    int m_fd = -1;
+    QByteArray m_pending;
+};
+// "Basic ..." for the standard test login.
+QByteArray basicAuthorization(const QString& user, const QString& pass);
 
 // A small client of the server link: one POST per call with Basic credentials.
 class ServerClient {

@@ -136,7 +136,10 @@ TEST_F(ServerMethods, PutDatabaseBacksUpThenReplacesAndASecondPutInTheSameStampF
         EXPECT_EQ(log.count(QStringLiteral("\tOld database saved to: ") + home.file(QStringLiteral("data/tarnwick/")) +
                             backups(home)[0] + QStringLiteral("\r\n")),
                   1);
-        EXPECT_TRUE(log.contains(QLatin1Char('\t') + second + QStringLiteral("\r\n")));
+        // The client's text names no server path; the log has the whole of it.
+        EXPECT_FALSE(second.contains(home.path())) << qPrintable(second);
+        EXPECT_TRUE(log.contains(QStringLiteral("\tCannot save the old database to ") +
+                                 home.file(QStringLiteral("data/tarnwick/tarnwick_")))) << qPrintable(log);
         return;
     }
     FAIL() << "no two puts fell into one stamp";
