@@ -87,12 +87,7 @@ Result unexpected(const QXmlStreamReader& r) {
 }  // namespace
 
 int DataPacket::fieldIndex(const QString& name) const {
-    for (int i = 0; i < m_fields.size(); ++i) {
-        if (m_fields[i].name.compare(name, Qt::CaseInsensitive) == 0) {
-            return i;
-        }
-    }
-    return -1;
+    return m_fieldIndex.value(name.toCaseFolded(), -1);
 }
 
 bool DataPacket::isIntegerField(int index) const {
@@ -100,6 +95,11 @@ bool DataPacket::isIntegerField(int index) const {
 }
 
 void DataPacket::addField(const Field& field) {
+    // The first of two fields with one name is the one found, as a scan would.
+    const QString key = field.name.toCaseFolded();
+    if (!m_fieldIndex.contains(key)) {
+        m_fieldIndex.insert(key, int(m_fields.size()));
+    }
     m_fields.append(field);
 }
 
@@ -192,7 +192,7 @@ Result DataPacket::fromQuery(SqlStatement& query, DataPacket& out) {
             field.size = declaredWidth(declared);
         }
         field.required = notNull != 0;
-        out.m_fields.append(field);
+        out.addField(field);
     }
     while (query.next()) {
         QVariantList row;
@@ -329,7 +329,11 @@ Result DataPacket::read(QXmlStreamReader& r, DataPacket& out) {
                             return Result::failure(
                                 QStringLiteral("Data packet field %1 appears twice").arg(field.name));
                         }
-                        out.m_fields.append(field);
+                        if (out.m_fields.size() >= kMaxFields) {
+                            return Result::failure(
+                                QStringLiteral("Data packet has more than %1 fields").arg(kMaxFields));
+                        }
+                        out.addField(field);
                     }
                 } else if (r.name() == QLatin1String("PARAMS")) {
                     r.skipCurrentElement();
@@ -345,7 +349,16 @@ Result DataPacket::read(QXmlStreamReader& r, DataPacket& out) {
                 }
                 const qsizetype rowNumber = out.m_rows.size();
                 QVariantList row(out.m_fields.size());
-                for (const QXmlStreamAttribute& a : r.attributes()) {
+                const QXmlStreamAttributes attributes = r.attributes();
+                if (attributes.size() > out.m_fields.size() + 1) {
+                    return Result::failure(QStringLiteral("Row %1 has more values than fields").arg(rowNumber + 1));
+                }
+                for (const QXmlStreamAttribute& a : attributes) {
+                    if (a.value().size() > kMaxValueChars) {
+                        return Result::failure(QStringLiteral("Value of field %1 in row %2 is too long")
+                                                   .arg(a.name().toString())
+                                                   .arg(rowNumber + 1));
+                    }
                     const int index = out.fieldIndex(a.name().toString());
                     if (index < 0) {
                         if (a.name() == QLatin1String("RowState")) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QByteArray>
 #include <QList>
 #include <QString>
@@ -23,6 +24,10 @@ class SqlStatement;
 // A null value is an absent attribute; WIDTH counts characters.
 class DataPacket {
 public:
+    // Bounds of what a reader accepts: fields per packet and characters per value.
+    static constexpr int kMaxFields = 256;
+    static constexpr int kMaxValueChars = 1024 * 1024;
+
     enum class FieldType { Integer, AutoInc, Text };
     struct Field {
         QString name;
@@ -63,5 +68,6 @@ private:
     Result checkValue(const Field& field, QVariant& value, qsizetype row) const;
 
     QList<Field> m_fields;
+    QHash<QString, int> m_fieldIndex;  // case-folded name -> index
     QList<QVariantList> m_rows;
 };

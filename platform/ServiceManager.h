@@ -1,6 +1,9 @@
 #pragma once
 
+#include <QList>
+#include <QPair>
 #include <QString>
+#include <QStringList>
 #include <memory>
 
 #include "Result.h"
@@ -13,6 +16,13 @@ public:
         QString name;         // "TarnwickServerMng"
         QString description;  // "Tarnwick replicator server."
         QString program;      // absolute path of the executable
+        // Run as this system user (empty: root), with these environment variables.
+        QString user;
+        QList<QPair<QString, QString>> environment;
+        // The only places the service may write; everything else is read-only to it.
+        QStringList writablePaths;
+        // An exit code that means "configuration error": not restarted on.
+        int noRestartExitCode = 0;
     };
     enum class State { NotInstalled, Stopped, Running, Paused, Unknown };
 

@@ -20,7 +20,12 @@ void ServerContext::logError(const QString& message) {
 }
 
 Result ServerContext::openDatabase(SqlDatabase& db, const QString& fileName) {
-    return db.open(fileName, m_keys.keyFor(fileName), SqlDatabase::OpenMode::ReadWrite);
+    const int before = m_keys.derivations();
+    const QString key = m_keys.keyFor(fileName);
+    if (m_keys.derivations() != before) {
+        m_fileLog.write(QStringLiteral("Database key derived for a new file."));
+    }
+    return db.open(fileName, key, SqlDatabase::OpenMode::ReadWrite);
 }
 
 Result ServerContext::readLogins(QList<QPair<QString, QString>>& rows) {

@@ -4,6 +4,7 @@
 
 #include <sys/resource.h>
 
+#include "ServiceInstaller.h"
 #include "ServiceManager.h"
 #include "ServiceSignals.h"
 #include "SystemLog.h"
@@ -15,9 +16,25 @@ int installOrRemove(bool install) {
     QTextStream err(stderr);
     std::unique_ptr<ServiceManager> manager = ServiceManager::create();
     const QString name = QString::fromLatin1(TarnwickServerMng::kServiceName);
-    Result r = install ? manager->install({name, QString::fromLatin1(TarnwickServerMng::kDescription),
-                                           QFileInfo(QCoreApplication::applicationFilePath()).absoluteFilePath()})
-                       : manager->uninstall(name);
+    Result r = Result::success();
+    if (install) {
+        ServiceManager::Service service;
+        service.name = name;
+        service.description = QString::fromLatin1(TarnwickServerMng::kDescription);
+        service.program = QFileInfo(QCoreApplication::applicationFilePath()).absoluteFilePath();
+        r = manager->available();
+        if (r) {
+            r = ServiceInstaller::checkProgramPath(service.program);
+        }
+        if (r) {
+            r = ServiceInstaller::prepare(service);
+        }
+        if (r) {
+            r = manager->install(service);
+        }
+    } else {
+        r = manager->uninstall(name);
+    }
     if (!r) {
         err << (install ? "Cannot install the service " : "Cannot remove the service ") << name << ": " << r.error()
             << Qt::endl;

@@ -69,9 +69,12 @@ void SystemdServiceControl::run(const QStringList& arguments, std::function<void
 ServiceControl::Status SystemdServiceControl::parseShow(const QByteArray& output) {
     QString loadState;
     QString activeState;
+    QString subState;
     for (const QByteArray& raw : output.split('\n')) {
         const QString line = QString::fromUtf8(raw).trimmed();
-        if (line.startsWith(QStringLiteral("LoadState="))) {
+        if (line.startsWith(QStringLiteral("SubState="))) {
+            subState = line.mid(9);
+        } else if (line.startsWith(QStringLiteral("LoadState="))) {
             loadState = line.mid(10);
         } else if (line.startsWith(QStringLiteral("ActiveState="))) {
             activeState = line.mid(12);
@@ -84,6 +87,12 @@ ServiceControl::Status SystemdServiceControl::parseShow(const QByteArray& output
     }
     if (loadState == QStringLiteral("not-found")) {
         status.error = QStringLiteral("The service is not installed.");
+        return status;
+    }
+    // Waiting to be restarted after a failure is not starting: the server is not running.
+    if (activeState == QLatin1String("activating") && subState == QLatin1String("auto-restart")) {
+        status.readable = true;
+        status.state = State::Stopped;
         return status;
     }
     static const QList<std::pair<QString, State>> states = {
@@ -110,7 +119,7 @@ void SystemdServiceControl::status(const QString& service, StatusHandler done) {
         done(status);
         return;
     }
-    run({QStringLiteral("show"), QStringLiteral("--property=LoadState,ActiveState"), QStringLiteral("--"), unit},
+    run({QStringLiteral("show"), QStringLiteral("--property=LoadState,ActiveState,SubState"), QStringLiteral("--"), unit},
         [done](const Run& r) {
             if (r.started && r.exitCode == 0) {
                 done(parseShow(r.out));

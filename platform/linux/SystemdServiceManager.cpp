@@ -15,11 +15,18 @@ QString envOr(const char* name, const QString& fallback) {
     return value.isEmpty() ? fallback : value;
 }
 
-// A value in a unit file: backslashes and quotes escaped, the whole value quoted.
+// A value in a unit file: backslashes and quotes escaped, "%" doubled (systemd's specifiers), the whole
+// value quoted.
 QString quoted(const QString& value) {
     QString v = value;
     v.replace(QLatin1Char('\\'), QStringLiteral("\\\\")).replace(QLatin1Char('"'), QStringLiteral("\\\""));
+    v.replace(QLatin1Char('%'), QStringLiteral("%%"));
     return QLatin1Char('"') + v + QLatin1Char('"');
+}
+
+bool underAHome(const QString& path) {
+    return path.startsWith(QLatin1String("/home/")) || path.startsWith(QLatin1String("/root/")) ||
+           path.startsWith(QLatin1String("/run/user/"));
 }
 
 }  // namespace
@@ -38,20 +45,45 @@ QString SystemdServiceManager::unitPath(const QString& name) const {
 }
 
 QString SystemdServiceManager::unitText(const Service& s) {
-    return QStringLiteral(
-               "[Unit]\n"
-               "Description=%1\n"
-               "After=network.target\n"
-               "\n"
-               "[Service]\n"
-               "Type=simple\n"
-               "ExecStart=%2\n"
-               "Restart=on-failure\n"
-               "RestartSec=5\n"
-               "\n"
-               "[Install]\n"
-               "WantedBy=multi-user.target\n")
-        .arg(s.description, quoted(s.program));
+    QString text = QStringLiteral(
+                       "[Unit]\n"
+                       "Description=%1\n"
+                       "After=network.target\n"
+                       "StartLimitIntervalSec=120\n"
+                       "StartLimitBurst=5\n"
+                       "\n"
+                       "[Service]\n"
+                       "Type=simple\n")
+                       .arg(QString(s.description).replace(QLatin1Char('%'), QStringLiteral("%%")));
+    if (!s.user.isEmpty()) {
+        text += QStringLiteral("User=%1\nGroup=%1\n").arg(s.user);
+    }
+    for (const auto& [name, value] : s.environment) {
+        text += QStringLiteral("Environment=%1\n").arg(quoted(name + QLatin1Char('=') + value));
+    }
+    text += QStringLiteral("ExecStart=%1\n"
+                           "Restart=on-failure\n"
+                           "RestartSec=5\n")
+                .arg(quoted(s.program));
+    if (s.noRestartExitCode != 0) {
+        text += QStringLiteral("RestartPreventExitStatus=%1\n").arg(s.noRestartExitCode);
+    }
+    // A program kept under a home folder must stay readable to be started at all.
+    text += QStringLiteral("UMask=0077\n"
+                           "NoNewPrivileges=yes\n"
+                           "ProtectSystem=strict\n"
+                           "ProtectHome=%1\n"
+                           "PrivateTmp=yes\n")
+                .arg(underAHome(s.program) ? QStringLiteral("read-only") : QStringLiteral("yes"));
+    if (!s.writablePaths.isEmpty()) {
+        QStringList paths;
+        for (const QString& p : s.writablePaths) {
+            paths << quoted(p);
+        }
+        text += QStringLiteral("ReadWritePaths=%1\n").arg(paths.join(QLatin1Char(' ')));
+    }
+    text += QStringLiteral("\n[Install]\nWantedBy=multi-user.target\n");
+    return text;
 }
 
 Result SystemdServiceManager::available() const {

@@ -113,6 +113,25 @@ TEST(DataPacket, MalformedPacketsAreRefused) {
     }
 }
 
+TEST(DataPacket, FieldCountAndValueLengthAreBounded) {
+    auto packet = [](int fields, const QByteArray& row) -> QByteArray {
+        QByteArray xml = "<DATAPACKET Version=\"2.0\"><METADATA><FIELDS>";
+        for (int i = 0; i < fields; ++i) {
+            xml += "<FIELD attrname=\"F" + QByteArray::number(i) + "\" fieldtype=\"string.uni\"/>";
+        }
+        return xml + "</FIELDS><PARAMS/></METADATA><ROWDATA>" + row + "</ROWDATA></DATAPACKET>";
+    };
+    DataPacket p;
+    EXPECT_TRUE(DataPacket::fromXml(packet(DataPacket::kMaxFields, "<ROW F0=\"a\"/>"), p));
+    EXPECT_EQ(p.fieldIndex(QStringLiteral("f255")), 255);
+    Result tooMany = DataPacket::fromXml(packet(20000, "<ROW F0=\"a\"/>"), p);
+    EXPECT_FALSE(tooMany);
+    EXPECT_TRUE(tooMany.error().contains(QStringLiteral("more than 256 fields"))) << qPrintable(tooMany.error());
+    EXPECT_FALSE(
+        DataPacket::fromXml(packet(1, "<ROW F0=\"" + QByteArray(DataPacket::kMaxValueChars + 1, 'a') + "\"/>"), p));
+    EXPECT_TRUE(DataPacket::fromXml(packet(1, "<ROW F0=\"" + QByteArray(1000, 'a') + "\" RowState=\"4\"/>"), p));
+}
+
 TEST(DataPacket, ACharacterXmlCannotCarryIsAnErrorNotAGarbledFile) {
     DataPacket p;
     p.addField({QStringLiteral("S"), DataPacket::FieldType::Text, 0, false});

@@ -4,11 +4,15 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QMutex>
 #include <QMutexLocker>
 #include <QProcess>
 #include <QTemporaryFile>
 #include <csignal>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <thread>
 
 #include "DataPacket.h"
@@ -263,37 +267,124 @@ TEST(ServerService, InstallWithoutSystemdSaysSoAndFails) {
     EXPECT_TRUE(QDir(dir.path()).entryList(QDir::Files).isEmpty());
 }
 
-TEST(ServerService, InstallWritesAndEnablesTheUnitUninstallRemovesIt) {
+// A fake systemctl recording its calls, and the environment that points /install at a temp folder.
+struct FakeSystemd {
     TempFolder dir;
-    QDir().mkpath(dir.file(QStringLiteral("run")));
-    QDir().mkpath(dir.file(QStringLiteral("units")));
-    const QString calls = dir.file(QStringLiteral("calls.txt"));
-    const QString fake = dir.file(QStringLiteral("systemctl"));
-    {
-        QFile f(fake);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(QStringLiteral("#!/bin/sh\necho \"$*\" >> '%1'\n").arg(calls).toUtf8());
-    }
-    QFile::setPermissions(fake, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     QProcessEnvironment env;
-    env.insert(QStringLiteral("TARNWICK_SYSTEMD_RUNTIME_DIR"), dir.file(QStringLiteral("run")));
-    env.insert(QStringLiteral("TARNWICK_SYSTEMD_UNIT_DIR"), dir.file(QStringLiteral("units")));
-    env.insert(QStringLiteral("TARNWICK_SYSTEMCTL"), fake);
+    QString calls;
+    FakeSystemd() {
+        QDir().mkpath(dir.file(QStringLiteral("run")));
+        QDir().mkpath(dir.file(QStringLiteral("units")));
+        calls = dir.file(QStringLiteral("calls.txt"));
+        const QString fake = dir.file(QStringLiteral("systemctl"));
+        QFile f(fake);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QStringLiteral("#!/bin/sh\necho \"$*\" >> '%1'\n").arg(calls).toUtf8());
+        f.close();
+        QFile::setPermissions(fake, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        env.insert(QStringLiteral("TARNWICK_SYSTEMD_RUNTIME_DIR"), dir.file(QStringLiteral("run")));
+        env.insert(QStringLiteral("TARNWICK_SYSTEMD_UNIT_DIR"), dir.file(QStringLiteral("units")));
+        env.insert(QStringLiteral("TARNWICK_SYSTEMCTL"), fake);
+        // The service user is one that exists here; its folder a temp one.
+        env.insert(QStringLiteral("TARNWICK_SERVICE_USER"), QString::fromLocal8Bit(getpwuid(getuid())->pw_name));
+        env.insert(QStringLiteral("TARNWICK_SERVICE_HOME"), dir.file(QStringLiteral("state")));
+        env.insert(QStringLiteral("TARNWICK_USERADD"), QStringLiteral("/bin/false"));
+    }
+    QString unit() const { return readText(dir.file(QStringLiteral("units/TarnwickServerMng.service"))); }
+};
 
+TEST(ServerService, InstallWritesAHardenedUnitWithItsOwnUserAndFolderUninstallRemovesIt) {
+    FakeSystemd systemd;
     QString out;
-    ASSERT_EQ(runServer({QStringLiteral("/install")}, env, &out), 0) << qPrintable(out);
-    const QString unit = readText(dir.file(QStringLiteral("units/TarnwickServerMng.service")));
-    EXPECT_TRUE(unit.contains(QStringLiteral("Description=Tarnwick replicator server.\n")));
-    EXPECT_TRUE(unit.contains(QStringLiteral("Restart=on-failure\n")));
-    EXPECT_TRUE(unit.contains(QStringLiteral("ExecStart=\"%1\"\n").arg(QStringLiteral(TARNWICK_SERVER_BIN))))
-        << qPrintable(unit);
-    EXPECT_TRUE(unit.contains(QStringLiteral("WantedBy=multi-user.target")));
-    EXPECT_EQ(readText(calls), QStringLiteral("daemon-reload\nenable TarnwickServerMng.service\n"));
+    ASSERT_EQ(runServer({QStringLiteral("/install")}, systemd.env, &out), 0) << qPrintable(out);
+    const QString unit = systemd.unit();
+    const QString home = systemd.dir.file(QStringLiteral("state"));
+    for (const QString& line : {
+             QStringLiteral("Description=Tarnwick replicator server.\n"),
+             QStringLiteral("ExecStart=\"%1\"\n").arg(QStringLiteral(TARNWICK_SERVER_BIN)),
+             QStringLiteral("User=%1\n").arg(systemd.env.value(QStringLiteral("TARNWICK_SERVICE_USER"))),
+             QStringLiteral("Environment=\"TARNWICKSERVER_HOME=%1\"\n").arg(home),
+             // A configuration error is not retried; other failures are, a few times.
+             QStringLiteral("Restart=on-failure\n"),
+             QStringLiteral("RestartPreventExitStatus=78\n"),
+             QStringLiteral("StartLimitIntervalSec=120\n"),
+             QStringLiteral("StartLimitBurst=5\n"),
+             QStringLiteral("NoNewPrivileges=yes\n"),
+             QStringLiteral("ProtectSystem=strict\n"),
+             QStringLiteral("ProtectHome=yes\n"),
+             QStringLiteral("PrivateTmp=yes\n"),
+             QStringLiteral("ReadWritePaths=\"%1\"\n").arg(home),
+             QStringLiteral("WantedBy=multi-user.target\n"),
+         }) {
+        EXPECT_TRUE(unit.contains(line)) << qPrintable(line) << qPrintable(unit);
+    }
+    EXPECT_EQ(readText(systemd.calls), QStringLiteral("daemon-reload\nenable TarnwickServerMng.service\n"));
+    EXPECT_EQ(QFileInfo(home).permissions().toInt() & 0x0077, 0);
+    const QString ini = readText(home + QStringLiteral("/TarnwickServer.ini"));
+    EXPECT_TRUE(ini.contains(QStringLiteral("TLS=1"))) << qPrintable(ini);
+    EXPECT_TRUE(ini.contains(QStringLiteral("PATH=%1/tarnwick.abs").arg(home))) << qPrintable(ini);
 
-    ASSERT_EQ(runServer({QStringLiteral("/uninstall")}, env, &out), 0) << qPrintable(out);
-    EXPECT_FALSE(QFile::exists(dir.file(QStringLiteral("units/TarnwickServerMng.service"))));
-    EXPECT_EQ(readText(calls), QStringLiteral("daemon-reload\nenable TarnwickServerMng.service\n"
-                                              "disable --now TarnwickServerMng.service\ndaemon-reload\n"));
+    ASSERT_EQ(runServer({QStringLiteral("/uninstall")}, systemd.env, &out), 0) << qPrintable(out);
+    EXPECT_FALSE(QFile::exists(systemd.dir.file(QStringLiteral("units/TarnwickServerMng.service"))));
+    EXPECT_EQ(readText(systemd.calls), QStringLiteral("daemon-reload\nenable TarnwickServerMng.service\n"
+                                                      "disable --now TarnwickServerMng.service\ndaemon-reload\n"));
+}
+
+TEST(ServerService, InstallRefusesAProgramOthersCanReplaceAndEscapesPercent) {
+    FakeSystemd systemd;
+    TempFolder programs;
+    const QString open = programs.file(QStringLiteral("open"));
+    const QString percent = programs.file(QStringLiteral("50%25"));
+    for (const QString& folder : {open, percent}) {
+        ASSERT_TRUE(QDir().mkpath(folder));
+        ASSERT_TRUE(QFile::copy(QStringLiteral(TARNWICK_SERVER_BIN), folder + QStringLiteral("/TarnwickServer")));
+    }
+    ::chmod(QFile::encodeName(open).constData(), 0777);
+    ::chmod(QFile::encodeName(percent).constData(), 0755);
+
+    QProcess p;
+    QString out;
+    auto install = [&](const QString& program) {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(systemd.env);
+        p.setProcessEnvironment(env);
+        p.setProcessChannelMode(QProcess::MergedChannels);
+        p.start(program, {QStringLiteral("/install")});
+        EXPECT_TRUE(p.waitForFinished(30000));
+        out = QString::fromLocal8Bit(p.readAll());
+        return p.exitCode();
+    };
+    EXPECT_EQ(install(open + QStringLiteral("/TarnwickServer")), 1);
+    EXPECT_TRUE(out.contains(QStringLiteral("can be written by other users"))) << qPrintable(out);
+    EXPECT_FALSE(QFile::exists(systemd.dir.file(QStringLiteral("units/TarnwickServerMng.service"))));
+
+    EXPECT_EQ(install(percent + QStringLiteral("/TarnwickServer")), 0) << qPrintable(out);
+    // systemd would read "%2" as a specifier: the unit says "%%2".
+    EXPECT_TRUE(systemd.unit().contains(QStringLiteral("ExecStart=\"") +
+                                        programs.file(QStringLiteral("50%%25/TarnwickServer")) +
+                                        QStringLiteral("\"\n")))
+        << qPrintable(systemd.unit());
+}
+
+TEST(ServerService, ConfigurationErrorExitsWithTheCodeTheUnitDoesNotRestartOn) {
+    ServerHome home;
+    home.writeIni(QStringLiteral("[DATABASEPATH]\nPATH=%1\n[SERVER]\nDSPORT=abc\n").arg(home.database()));
+    ServerProcess bad(home);
+    EXPECT_FALSE(bad.start());
+    EXPECT_EQ(bad.waitForExit(), 78);
+
+    // A taken port is a failure of the moment: the ordinary code, restarted within the start limit.
+    ServerHome other;
+    ServerHome::createDatabase(home.database(), ServerHome::kUser, ServerHome::kPass);
+    ServerHome::createDatabase(other.database(), ServerHome::kUser, ServerHome::kPass);
+    const int port = freePort();
+    home.writeStandardIni(port);
+    other.writeStandardIni(port);
+    ServerProcess first(home);
+    ASSERT_TRUE(first.start());
+    ServerProcess second(other);
+    EXPECT_FALSE(second.start());
+    EXPECT_EQ(second.waitForExit(), 1);
 }
 
 }  // namespace

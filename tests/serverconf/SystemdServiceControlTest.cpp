@@ -39,6 +39,8 @@ TEST(SystemdServiceControl, MapsUnitStates) {
         {"LoadState=loaded\nActiveState=failed\n", true, State::Stopped},
         {"LoadState=loaded\nActiveState=activating\n", true, State::StartPending},
         {"LoadState=loaded\nActiveState=deactivating\n", true, State::StopPending},
+        // A server that failed and waits for its restart is not running.
+        {"LoadState=loaded\nActiveState=activating\nSubState=auto-restart\n", true, State::Stopped},
         {"LoadState=loaded\nActiveState=active\n", true, State::Running},
         {"ActiveState=reloading\nLoadState=loaded\n", true, State::Running},
         {"LoadState=not-found\nActiveState=inactive\n", false, State::Unknown},
@@ -70,7 +72,7 @@ TEST(SystemdServiceControl, RunsSystemctlWithAnArgumentList) {
     EXPECT_EQ(stopped.error(), QStringLiteral("Access denied"));
     EXPECT_FALSE(requestOf(control, true, QStringLiteral("x; rm -rf /")).ok());
     EXPECT_EQ(readFile(dir.file(QStringLiteral("calls"))),
-              QByteArray("show --property=LoadState,ActiveState -- TarnwickServerMng.service \n"
+              QByteArray("show --property=LoadState,ActiveState,SubState -- TarnwickServerMng.service \n"
                          "--no-ask-password --no-block start -- TarnwickServerMng.service \n"
                          "--no-ask-password --no-block stop -- TarnwickServerMng.service \n"));
 }
