@@ -6,22 +6,28 @@
 #include <QMutexLocker>
 
 QString FileLog::timeStamp() {
-    const QLocale locale = QLocale::system();
-    const QDateTime now = QDateTime::currentDateTime();
+    static const QLocale locale = QLocale::system();
     // The long time format without the zone name.
-    QString timeFormat = locale.timeFormat(QLocale::LongFormat);
-    timeFormat.remove(QLatin1Char('t'));
-    return locale.toString(now.date(), QLocale::ShortFormat) + QLatin1Char(' ') +
-           locale.toString(now.time(), timeFormat.trimmed());
+    static const QString timeFormat = [] {
+        QString format = locale.timeFormat(QLocale::LongFormat);
+        format.remove(QLatin1Char('t'));
+        return format.trimmed();
+    }();
+    const QDateTime now = QDateTime::currentDateTime();
+    return locale.toString(now.date(), QLocale::ShortFormat) + QLatin1Char(' ') + locale.toString(now.time(), timeFormat);
 }
 
 bool FileLog::write(const QString& text) {
     const QByteArray line = (timeStamp() + QLatin1Char('\t') + text + QStringLiteral("\r\n")).toUtf8();
     QMutexLocker lock(&m_mutex);
-    QFile f(m_fileName);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Append)) {
-        return false;
+    if (m_file.isOpen() && !QFile::exists(m_fileName)) {
+        m_file.close();
     }
-    f.write(line);
-    return true;
+    if (!m_file.isOpen()) {
+        m_file.setFileName(m_fileName);
+        if (!m_file.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered)) {
+            return false;
+        }
+    }
+    return m_file.write(line) == line.size();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QFile>
 #include <QMutex>
 #include <QString>
 
@@ -19,4 +20,7 @@ public:
 private:
     QString m_fileName;
     QMutex m_mutex;
+    // Kept open between lines (a line per connection must not cost an open and a close); reopened when
+    // the file was moved away or removed.
+    QFile m_file;
 };

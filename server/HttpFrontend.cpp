@@ -426,13 +426,16 @@ Result HttpFrontend::start() {
         std::lock_guard lock(m_mutex);
         m_watching = true;
     }
+    // The library takes pools above 32 KiB from mmap, which costs a connection many times its work; the
+    // header bound itself is checked per request, so the pool stays at 32 KiB unless the headers need more.
+    const size_t memoryLimit = size_t(qMax(32 * 1024, config.maxHeaderBytes + 16 * 1024));
     QList<MHD_OptionItem> options = {
         {MHD_OPTION_SOCK_ADDR, 0, &address},
         {MHD_OPTION_THREAD_POOL_SIZE, config.threads, nullptr},
         {MHD_OPTION_CONNECTION_LIMIT, config.maxConnections, nullptr},
         {MHD_OPTION_PER_IP_CONNECTION_LIMIT, config.maxConnectionsPerAddress, nullptr},
         {MHD_OPTION_CONNECTION_TIMEOUT, config.idleTimeoutSeconds, nullptr},
-        {MHD_OPTION_CONNECTION_MEMORY_LIMIT, intptr_t(2 * config.maxHeaderBytes + 16 * 1024), nullptr},
+        {MHD_OPTION_CONNECTION_MEMORY_LIMIT, intptr_t(memoryLimit), nullptr},
         {MHD_OPTION_LISTEN_BACKLOG_SIZE, config.listenBacklog, nullptr},
         {MHD_OPTION_NOTIFY_CONNECTION, intptr_t(&FrontendCallbacks::onConnection), this},
         {MHD_OPTION_NOTIFY_COMPLETED, intptr_t(&FrontendCallbacks::onCompleted), this},

@@ -20,6 +20,7 @@
 
 #include "Dialogs.h"
 #include "ServerConfPaths.h"
+#include "ServerLastError.h"
 #include "ServerConfRules.h"
 #include "ServerIniFields.h"
 #include "ServerLauncher.h"
@@ -157,8 +158,15 @@ QWidget* TFrmTarnwickServerConf::buildServiceTab() {
     buttons->addStretch(1);
     buttons->addWidget(install);
     buttons->addWidget(uninstall);
+    m_lastError = new QLabel(tab);
+    m_lastError->setObjectName(QStringLiteral("LLastError"));
+    m_lastError->setWordWrap(true);
+    m_lastError->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    auto* status = new QVBoxLayout;
+    status->addWidget(m_statusGroup, 1);
+    status->addWidget(m_lastError);
     auto* layout = new QHBoxLayout(tab);
-    layout->addWidget(m_statusGroup, 1);
+    layout->addLayout(status, 1);
     layout->addLayout(buttons);
 
     // The group only shows the state: a click on an item reads the real state again.
@@ -365,6 +373,11 @@ void TFrmTarnwickServerConf::refreshStatus() {
         // Unreadable (not installed, access denied): what was shown stays.
         if (status.readable) {
             self->showStatusIndex(static_cast<int>(status.state) - 1);
+            // A server stopped by an error (a bad INI is not restarted) says why in its log.
+            const QString error = status.state == ServiceControl::State::Stopped
+                                      ? ServerLastError::read(self->m_programFolder + QStringLiteral("TarnwickServer.log"))
+                                      : QString();
+            self->m_lastError->setText(error.isEmpty() ? QString() : QStringLiteral("Last error: ") + error);
         }
     });
 }

@@ -69,6 +69,7 @@ private:
     QLineEdit* m_path = nullptr;
     QLineEdit* m_port = nullptr;
     QGroupBox* m_statusGroup = nullptr;
+    QLabel* m_lastError = nullptr;  // the server log's last error while the service is stopped
     QButtonGroup* m_statusButtons = nullptr;
     QMenu* m_pathMenu = nullptr;
 };

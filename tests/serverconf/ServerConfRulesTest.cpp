@@ -48,3 +48,27 @@ TEST(ServerConfPaths, ServerFolderFromEnvironmentOrBesideTheConfigurator) {
         qputenv("TARNWICKSERVER_HOME", saved);
     }
 }
+
+#include <QFile>
+
+#include "ServerLastError.h"
+#include "TempFolder.h"
+
+namespace {
+
+TEST(ServerLastError, IsTheLastErrorLineOfTheLog) {
+    TempFolder dir;
+    const QString log = dir.file(QStringLiteral("TarnwickServer.log"));
+    EXPECT_EQ(ServerLastError::read(log), QString());
+    QFile f(log);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("16.12.26 10:00:00\tError! Cannot listen on 0.0.0.0 port 21200\r\n"
+            "16.12.26 10:00:05\tTarnwickServer is started and waiting for requests on port: 21200\r\n"
+            "16.12.26 10:01:00\tError! Incorrect DSPORT in SERVER section in ini file: /x/TarnwickServer.ini\r\n"
+            "16.12.26 10:01:01\tWarning! Invalid Username or Password.\r\n");
+    f.close();
+    EXPECT_EQ(ServerLastError::read(log),
+              QStringLiteral("Incorrect DSPORT in SERVER section in ini file: /x/TarnwickServer.ini"));
+}
+
+}  // namespace

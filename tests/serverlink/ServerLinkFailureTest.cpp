@@ -147,7 +147,10 @@ TEST_F(ServerLinkTest, ServerErrorOfAPutIsShownAsAnErrorWithoutSuccessMessage) {
         EXPECT_FALSE(dialogs.texts().contains(QStringLiteral("Database sended.")));
     }
     EXPECT_EQ(ServerHome::tunnelNames(home.database()), QStringList{QStringLiteral("server-tunnel")});
-    EXPECT_TRUE(readText(home.fileLog()).contains(lastMessage().text));
+    // The user reads no server path; the server's log keeps it.
+    EXPECT_FALSE(lastMessage().text.contains(home.path())) << qPrintable(lastMessage().text);
+    EXPECT_TRUE(readText(home.fileLog()).contains(QStringLiteral("Cannot create the folder ") +
+                                                  home.file(QStringLiteral("data/tarnwick"))));
 }
 
 TEST_F(ServerLinkTest, BackupNameTakenStopsBeforeLocalDataIsReplaced) {
