@@ -3,6 +3,7 @@
 #include <arpa/inet.h>
 #include <microhttpd.h>
 #include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -171,6 +172,10 @@ struct FrontendCallbacks {
             auto* c = new HttpFrontend::Connection;
             if (const MHD_ConnectionInfo* fd = MHD_get_connection_info(connection, MHD_CONNECTION_INFO_CONNECTION_FD)) {
                 c->fd = fd->connect_fd;
+                // Small writes (TLS handshake records, an answer's head and body) go out at once instead of
+                // waiting for the peer's delayed acknowledgement.
+                int one = 1;
+                setsockopt(c->fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof(one));
             }
             c->requestStartMs = nowMs();
             *socketContext = c;
