@@ -6,7 +6,9 @@
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
-#include <QProcess>
+#include <QPlainTextEdit>
+#include <QPixmap>
+#include <QScreen>
 #include <QSettings>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -96,7 +98,8 @@ int main(int argc, char** argv) {
                 QApplication::processEvents();
                 QThread::msleep(50);
             }
-            rc = QProcess::execute(QStringLiteral("import"), {QStringLiteral("-window"), QStringLiteral("root"), out});
+            // The whole screen (the root window), as the X server shows it.
+            rc = QGuiApplication::primaryScreen()->grabWindow(0).save(out) ? 0 : 1;
         }
         if (auto* dialog = qobject_cast<QDialog*>(box)) {
             dialog->reject();
@@ -109,7 +112,7 @@ int main(int argc, char** argv) {
     watch.stop();
     w.close();
     if (rc < 0) {
-        err << "no message box was shown\n";
+        err << "no message box was shown; log: " << w.log()->toPlainText() << '\n';
         return 1;
     }
     return rc;
