@@ -25,9 +25,9 @@ const char* const kAddEdit[] = {"New1", "Edit1", "Copy1", "Remove1", "Removeall1
 const char* const kFunctions[] = {"PStart", "PRestart", "PStop", "Deletehostkey1", "Passwords1"};
 const char* const kAll[] = {"tbtnStart", "tbtnRestart", "tbtnStop"};
 // The commands that wait while a tunnel command runs (Stop and Stop All do not: they cancel it).
-const char* const kMustWait[] = {"New1",   "Edit1",     "Copy1",      "Remove1",       "Removeall1",
-                                 "PStart", "PRestart",  "Deletehostkey1", "Passwords1", "ChUser",
-                                 "ChPassword", "ChAllUser", "ChAllPassword", "tbtnStart", "tbtnRestart"};
+const char* const kMustWait[] = {"New1",       "Edit1",     "Copy1",          "Remove1",    "Removeall1",
+                                 "PStart",     "PRestart",  "Deletehostkey1", "Passwords1", "ChUser",
+                                 "ChPassword", "ChAllUser", "ChAllPassword",  "tbtnStart",  "tbtnRestart"};
 const std::pair<const char*, UserPassMode> kPassModes[] = {{"ChUser", UserPassMode::ChangeUser},
                                                            {"ChPassword", UserPassMode::ChangePassword},
                                                            {"ChAllUser", UserPassMode::ChangeAllUsers},

@@ -114,10 +114,15 @@ TEST(HostKeyStoreTest, KeysAreLoadedAtStartAndComparedWithoutAsking) {
     EXPECT_TRUE(reloaded.deleteKeyFile(QStringLiteral("10.0.0.9")).ok());
     EXPECT_FALSE(reloaded.knows(QStringLiteral("10.0.0.9")));
     QString question;
-    EXPECT_TRUE(reloaded.verify(QStringLiteral("10.0.0.9"), known.key, [&](const QString& text) {
-        question = text;
-        return true;
-    }, QStringLiteral("Tunnel t: SSH server 10.0.0.9:22, local port 1.")).ok());
+    EXPECT_TRUE(reloaded
+                    .verify(
+                        QStringLiteral("10.0.0.9"), known.key,
+                        [&](const QString& text) {
+                            question = text;
+                            return true;
+                        },
+                        QStringLiteral("Tunnel t: SSH server 10.0.0.9:22, local port 1."))
+                    .ok());
     EXPECT_EQ(question, QStringLiteral("The authenticity of server can not be verified.\n"
                                        "Tunnel t: SSH server 10.0.0.9:22, local port 1.\n"
                                        "Fingerprint for the key received from server: %1.\n"
@@ -186,20 +191,23 @@ TEST(EngineTextsTest, BulgarianMessagesReadAsGiven) {
     EXPECT_EQ(TunnelController::startErrorText(QStringLiteral("Connection refused")),
               QStringLiteral("Connection refused"));
     // A changed key: the message first, then the key store's lines.
-    EXPECT_EQ(TunnelController::startErrorText(QStringLiteral("Host key not verified\n") +
-                                               HostKeyStore::changedKeyText(QStringLiteral("h"), QStringLiteral("SHA256:a"),
-                                                                            QStringLiteral("SHA256:b"))),
-              QStringLiteral("Хост ключа не е проверен.\nМоля изтриите хост ключа, рестартирайте програмата и "
-                             "опитайте отново.\nСървърът h представи ключ, различен от записания за него.\n"
-                             "Записан ключ: SHA256:a\nПредставен ключ: SHA256:b"));
+    EXPECT_EQ(
+        TunnelController::startErrorText(
+            QStringLiteral("Host key not verified\n") +
+            HostKeyStore::changedKeyText(QStringLiteral("h"), QStringLiteral("SHA256:a"), QStringLiteral("SHA256:b"))),
+        QStringLiteral("Хост ключа не е проверен.\nМоля изтриите хост ключа, рестартирайте програмата и "
+                       "опитайте отново.\nСървърът h представи ключ, различен от записания за него.\n"
+                       "Записан ключ: SHA256:a\nПредставен ключ: SHA256:b"));
     TunnelRecord named;
     named.TunnelName = QStringLiteral("web");
     named.SSHHost = QStringLiteral("10.0.0.1");
     named.SSHPort = 22;
     named.LocalPort = 8080;
-    EXPECT_EQ(TunnelController::contextText(named), QStringLiteral("Тунел web: SSH сървър 10.0.0.1:22, локален порт 8080."));
+    EXPECT_EQ(TunnelController::contextText(named),
+              QStringLiteral("Тунел web: SSH сървър 10.0.0.1:22, локален порт 8080."));
     // The engine's own fallbacks.
-    EXPECT_EQ(QCoreApplication::translate("SshForward", "Authentication failed"), QStringLiteral("Неуспешно удостоверяване"));
+    EXPECT_EQ(QCoreApplication::translate("SshForward", "Authentication failed"),
+              QStringLiteral("Неуспешно удостоверяване"));
     EXPECT_EQ(QCoreApplication::translate("SshForward", "Cannot connect"), QStringLiteral("Не може да се свърже"));
     EXPECT_EQ(HostKeyStore::questionText(QStringLiteral("aa:bb"), 2048),
               QStringLiteral("Автентичността на сървъра не може да бъде проверена.\n"

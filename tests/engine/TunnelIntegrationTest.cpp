@@ -4,8 +4,8 @@
 
 #include <QDeadlineTimer>
 #include <QFile>
-#include <QThread>
 #include <QTcpServer>
+#include <QThread>
 #include <cerrno>
 #include <cstring>
 #include <memory>
@@ -24,7 +24,8 @@ const QString kNotVerified =
     QStringLiteral("Host key not verified.\nPlease delete host key, restart application and try again.");
 
 // "ssh-keygen -l -E md5" of a public key file: the fingerprint without "MD5:" and the bits.
-std::pair<QString, QString> keygenFingerprint(const QString& publicKeyFile, const QString& hash = QStringLiteral("md5")) {
+std::pair<QString, QString> keygenFingerprint(const QString& publicKeyFile,
+                                              const QString& hash = QStringLiteral("md5")) {
     QByteArray out;
     runProgram(QStringLiteral("ssh-keygen"),
                {QStringLiteral("-l"), QStringLiteral("-E"), hash, QStringLiteral("-f"), publicKeyFile}, {}, &out);
@@ -36,7 +37,10 @@ std::pair<QString, QString> keygenFingerprint(const QString& publicKeyFile, cons
 
 // The line that names a tunnel in its messages.
 QString context(const TunnelRecord& t) {
-    return QStringLiteral("Tunnel %1: SSH server 127.0.0.1:%2, local port %3.").arg(t.TunnelName).arg(t.SSHPort).arg(t.LocalPort);
+    return QStringLiteral("Tunnel %1: SSH server 127.0.0.1:%2, local port %3.")
+        .arg(t.TunnelName)
+        .arg(t.SSHPort)
+        .arg(t.LocalPort);
 }
 // The log line of a start that failed.
 QString failedLine(const TunnelRecord& t, const QString& error) {
@@ -146,7 +150,8 @@ TEST_F(TunnelTest, LocalPortTakenFailsWithTheSystemText) {
     ASSERT_TRUE(other.listen(QHostAddress::LocalHost, quint16(t.LocalPort)));
     EXPECT_FALSE(m_controller->Start(t, 1));
     // The system's text first, then which tunnel and which port.
-    EXPECT_EQ(m_ui.errors, QStringList({QString::fromLocal8Bit(std::strerror(EADDRINUSE)) + QLatin1Char('\n') + context(t)}));
+    EXPECT_EQ(m_ui.errors,
+              QStringList({QString::fromLocal8Bit(std::strerror(EADDRINUSE)) + QLatin1Char('\n') + context(t)}));
     EXPECT_FALSE(m_controller->findClient(4));
     EXPECT_FALSE(m_controller->isRunning(4));
 }
@@ -156,7 +161,8 @@ TEST_F(TunnelTest, FirstContactAsksAndStoresTheKeyLaterStartsAskNothing) {
     ASSERT_TRUE(m_controller->Start(t, 1));
     ASSERT_EQ(m_ui.questions.size(), 1);
     const auto [fingerprint, bits] = keygenFingerprint(m_sshd.hostKeyFile() + QStringLiteral(".pub"));
-    const QString sha256 = keygenFingerprint(m_sshd.hostKeyFile() + QStringLiteral(".pub"), QStringLiteral("sha256")).first;
+    const QString sha256 =
+        keygenFingerprint(m_sshd.hostKeyFile() + QStringLiteral(".pub"), QStringLiteral("sha256")).first;
     ASSERT_FALSE(fingerprint.isEmpty());
     ASSERT_TRUE(sha256.startsWith(QStringLiteral("SHA256:")));
     EXPECT_EQ(m_ui.questions.at(0), QStringLiteral("The authenticity of server can not be verified.\n"
@@ -199,15 +205,17 @@ TEST_F(TunnelTest, ChangedServerKeyIsRefusedWithBothFingerprintsUntilTheKeyIsDel
 
     ASSERT_TRUE(m_sshd.start(true).isEmpty());
     EXPECT_FALSE(m_controller->Start(t, 1));
-    const QString storedSha = keygenFingerprint(m_sshd.hostKeyFile() + QStringLiteral(".pub"), QStringLiteral("sha256")).first;
+    const QString storedSha =
+        keygenFingerprint(m_sshd.hostKeyFile() + QStringLiteral(".pub"), QStringLiteral("sha256")).first;
     const QString presentedSha =
         keygenFingerprint(m_sshd.hostKeyFile(true) + QStringLiteral(".pub"), QStringLiteral("sha256")).first;
-    EXPECT_EQ(m_ui.errors,
-              QStringList({kNotVerified +
-                           QStringLiteral("\nThe server 127.0.0.1 presented a different key than the one stored for it.\n"
-                                          "Stored key: %1\nPresented key: %2\n")
-                               .arg(storedSha, presentedSha) +
-                           context(t)}));
+    EXPECT_EQ(
+        m_ui.errors,
+        QStringList({kNotVerified +
+                     QStringLiteral("\nThe server 127.0.0.1 presented a different key than the one stored for it.\n"
+                                    "Stored key: %1\nPresented key: %2\n")
+                         .arg(storedSha, presentedSha) +
+                     context(t)}));
     EXPECT_EQ(m_ui.questions.size(), 1);
     EXPECT_FALSE(isListening(t.LocalPort));
     QFile f(keyFile());
@@ -277,8 +285,9 @@ TEST_F(TunnelTest, RestartWhoseNewStartFailsLogsNoStartedLine) {
     m_ui.logs.clear();
     t.SSHPassword = QStringLiteral("changed-meanwhile");
     EXPECT_FALSE(m_controller->Restart(t));
-    EXPECT_EQ(m_ui.logs.mid(0, 3), QStringList({QStringLiteral("Stopping tunnel eta."), QStringLiteral("Tunnel eta stopped."),
-                                                QStringLiteral("Starting tunnel eta.")}));
+    EXPECT_EQ(m_ui.logs.mid(0, 3),
+              QStringList({QStringLiteral("Stopping tunnel eta."), QStringLiteral("Tunnel eta stopped."),
+                           QStringLiteral("Starting tunnel eta.")}));
     ASSERT_EQ(m_ui.logs.size(), 4);
     EXPECT_TRUE(m_ui.logs.at(3).startsWith(failedLine(t, QString())));
     EXPECT_EQ(m_ui.errors.size(), 1);

@@ -6,8 +6,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
-#include <QPlainTextEdit>
 #include <QPixmap>
+#include <QPlainTextEdit>
 #include <QScreen>
 #include <QSettings>
 #include <QTableView>
@@ -60,8 +60,8 @@ int main(int argc, char** argv) {
     const int refused = freeLocalPort();
     QList<TunnelRecord> tunnels;
     if (question) {
-        tunnels << loopbackTunnel(QStringLiteral("Lab echo"), sshd.port(), SshdServer::userName(), SshdServer::password(),
-                                  echo.port());
+        tunnels << loopbackTunnel(QStringLiteral("Lab echo"), sshd.port(), SshdServer::userName(),
+                                  SshdServer::password(), echo.port());
     } else {
         for (const QString& name : {QStringLiteral("Mail relay"), QStringLiteral("Web tunnel")}) {
             tunnels << loopbackTunnel(name, refused, SshdServer::userName(), SshdServer::password(), echo.port());

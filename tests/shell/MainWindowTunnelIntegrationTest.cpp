@@ -8,8 +8,8 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTableView>
-#include <QTest>
 #include <QTcpServer>
+#include <QTest>
 #include <QToolButton>
 #include <cerrno>
 #include <cstring>
@@ -20,11 +20,11 @@
 #include "SshdServer.h"
 #include "TFrmVhod.h"
 #include "TarnwickStart.h"
+#include "TempFolder.h"
 #include "TestSockets.h"
+#include "Translations.h"
 #include "TunnelCommands.h"
 #include "TunnelListModel.h"
-#include "TempFolder.h"
-#include "Translations.h"
 #include "TunnelStore.h"
 #include "tarnwickf.h"
 
@@ -60,8 +60,8 @@ protected:
 
     // A tunnel through the test sshd (or the SSH port given) to the echo server, on a free local port.
     TunnelRecord addTunnel(const QString& name, const QString& password = SshdServer::password(), int sshPort = 0) {
-        TunnelRecord t = loopbackTunnel(name, sshPort ? sshPort : m_sshd.port(), SshdServer::userName(), password,
-                                        m_echo.port());
+        TunnelRecord t =
+            loopbackTunnel(name, sshPort ? sshPort : m_sshd.port(), SshdServer::userName(), password, m_echo.port());
         EXPECT_TRUE(TunnelStore(*data).InsUpdtarnwick(t, &t.ID));
         return t;
     }
@@ -73,24 +73,29 @@ protected:
             EXPECT_TRUE(QTest::qWaitFor([&] { return server.connections() > before; }, 4000));
             f();
         });
-        QObject::connect(&w->tunnels(), &TunnelController::stateChanged, w.get(), [this, id, pending](qint64 which, int state) {
-            if (which == id && state == TunnelController::Connecting && *pending) {
-                QMetaObject::invokeMethod(w.get(), std::exchange(*pending, nullptr), Qt::QueuedConnection);
-            }
-        });
+        QObject::connect(
+            &w->tunnels(), &TunnelController::stateChanged, w.get(), [this, id, pending](qint64 which, int state) {
+                if (which == id && state == TunnelController::Connecting && *pending) {
+                    QMetaObject::invokeMethod(w.get(), std::exchange(*pending, nullptr), Qt::QueuedConnection);
+                }
+            });
     }
     QString rowText(qint64 id) const {
         return w->tunnelModel()->index(w->tunnelModel()->rowOfId(id), TunnelListModel::TunnelName).data().toString();
     }
     static QString context(const TunnelRecord& t) {
-        return QStringLiteral("Tunnel %1: SSH server 127.0.0.1:%2, local port %3.").arg(t.TunnelName).arg(t.SSHPort).arg(t.LocalPort);
+        return QStringLiteral("Tunnel %1: SSH server 127.0.0.1:%2, local port %3.")
+            .arg(t.TunnelName)
+            .arg(t.SSHPort)
+            .arg(t.LocalPort);
     }
     // ssh-keygen's SHA-256 fingerprint of a public key file ("SHA256:...").
     static QString keygenSha256(const QString& publicKeyFile) {
         QByteArray out;
-        runProgram(QStringLiteral("ssh-keygen"),
-                   {QStringLiteral("-l"), QStringLiteral("-E"), QStringLiteral("sha256"), QStringLiteral("-f"), publicKeyFile},
-                   {}, &out);
+        runProgram(
+            QStringLiteral("ssh-keygen"),
+            {QStringLiteral("-l"), QStringLiteral("-E"), QStringLiteral("sha256"), QStringLiteral("-f"), publicKeyFile},
+            {}, &out);
         return QString::fromUtf8(out).section(QLatin1Char(' '), 1, 1);
     }
     void open() {
@@ -354,7 +359,7 @@ TEST_F(MainWindowTunnelIntegrationTest, ClosingDuringStartAllEndsTheWalkAtOnce) 
     EXPECT_TRUE(silent.allClosedByClient());
     EXPECT_EQ(never.connections(), 0);
     EXPECT_FALSE(isListening(c.LocalPort));
-    EXPECT_TRUE(hooked.asked().isEmpty());  // neither the real server's key question nor an error
+    EXPECT_TRUE(hooked.asked().isEmpty());                        // neither the real server's key question nor an error
     EXPECT_EQ(logLines(), QStringList{"Starting all tunnels."});  // no time-out, nothing started
     EXPECT_TRUE(w->tunnels().runningIds().isEmpty());
     EXPECT_FALSE(data->ABSDatabase1().isOpen());
@@ -370,7 +375,7 @@ TEST_F(MainWindowTunnelIntegrationTest, AConnectingTunnelShowsItAndStopOrStopAll
     const TunnelRecord then = addTunnel(QStringLiteral("then"), SshdServer::password(), next.port());
     open();
     w->show();
-    const QStringList names = {"PStart", "PRestart", "PStop",  "tbtnStart",      "tbtnRestart", "tbtnStop",
+    const QStringList names = {"PStart", "PRestart", "PStop",   "tbtnStart",      "tbtnRestart", "tbtnStop",
                                "New1",   "Edit1",    "Remove1", "Deletehostkey1", "Passwords1"};
     const auto enabled = [&] {
         QStringList on;
@@ -408,7 +413,8 @@ TEST_F(MainWindowTunnelIntegrationTest, AConnectingTunnelShowsItAndStopOrStopAll
         EXPECT_EQ(rowSeen, QStringLiteral("slow (") + connecting + QLatin1Char(')'));
         EXPECT_EQ(enabledSeen, (QStringList{"PStop", "tbtnStop"}));
         if (language == 0) {
-            EXPECT_EQ(logLines(), (QStringList{"Starting tunnel slow.", "Stopping tunnel slow.", "Tunnel slow stopped."}));
+            EXPECT_EQ(logLines(),
+                      (QStringList{"Starting tunnel slow.", "Stopping tunnel slow.", "Tunnel slow stopped."}));
         } else {
             EXPECT_EQ(logLines().size(), 3);
         }
@@ -429,7 +435,8 @@ TEST_F(MainWindowTunnelIntegrationTest, AConnectingTunnelShowsItAndStopOrStopAll
         EXPECT_TRUE(silent.allClosedByClient());
         EXPECT_TRUE(hooked.asked().isEmpty());
         if (language == 0) {
-            EXPECT_EQ(logLines(), (QStringList{"Starting all tunnels.", "Stopping all tunnels.", "All tunnels stopped."}));
+            EXPECT_EQ(logLines(),
+                      (QStringList{"Starting all tunnels.", "Stopping all tunnels.", "All tunnels stopped."}));
         }
         EXPECT_EQ(toolbar(), std::make_tuple(true, false, false));
         EXPECT_FALSE(status->isVisibleTo(w.get()));
@@ -513,17 +520,20 @@ TEST_F(MainWindowTunnelIntegrationTest, StartAllErrorsNameEachTunnel) {
         EXPECT_FALSE(lines[0].isEmpty());
         EXPECT_EQ(lines[1], context(t));
     }
-    EXPECT_EQ(hooked.asked()[3].text.section(QLatin1Char('\n'), 0, 0), QString::fromLocal8Bit(std::strerror(EADDRINUSE)));
+    EXPECT_EQ(hooked.asked()[3].text.section(QLatin1Char('\n'), 0, 0),
+              QString::fromLocal8Bit(std::strerror(EADDRINUSE)));
     EXPECT_NE(hooked.asked()[0].text, hooked.asked()[1].text);
     const QStringList log = logLines();
     ASSERT_EQ(log.size(), 4);
     EXPECT_EQ(log[0], QStringLiteral("Starting all tunnels."));
-    EXPECT_TRUE(log[1].startsWith(QStringLiteral("Tunnel x refused did not start (SSH server 127.0.0.1:%1, local port %2): ")
-                                      .arg(refused)
-                                      .arg(x.LocalPort)));
-    EXPECT_TRUE(log[3].startsWith(QStringLiteral("Tunnel z taken did not start (SSH server 127.0.0.1:%1, local port %2): ")
-                                      .arg(z.SSHPort)
-                                      .arg(z.LocalPort)));
+    EXPECT_TRUE(
+        log[1].startsWith(QStringLiteral("Tunnel x refused did not start (SSH server 127.0.0.1:%1, local port %2): ")
+                              .arg(refused)
+                              .arg(x.LocalPort)));
+    EXPECT_TRUE(
+        log[3].startsWith(QStringLiteral("Tunnel z taken did not start (SSH server 127.0.0.1:%1, local port %2): ")
+                              .arg(z.SSHPort)
+                              .arg(z.LocalPort)));
 }
 
 // Remove all tunnels while some run: they stop, and the toolbar no longer offers Restart All or Stop All.
