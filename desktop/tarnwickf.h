@@ -161,6 +161,10 @@ private:
     // The tunnel commands (tarnwickf_tunnels.cpp).
     void buildTunnels();
     bool tunnelsIdle() const;
+    // Disables (or gives back) the commands that wait while a tunnel command runs.
+    void applyTunnelsBusy(bool busy);
+    // After tunnels were removed: with none running, the toolbar offers Start All only.
+    void toolbarAfterRemoval();
     void runAddEdit(const QString& name);
     void runPassControl();
     void runFunction(const QString& name);

@@ -177,6 +177,9 @@ void TFormTarnwick::updateFunctionsMenu() {
             a->setEnabled(*s.enabled && (!m_pending.contains(s.name) || m_ready.contains(s.name)));
         }
     }
+    if (m_tunnels && m_tunnels->busy()) {
+        applyTunnelsBusy(true);
+    }
     // The favourites menus copy these states once they exist.
 }
 

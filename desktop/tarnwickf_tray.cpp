@@ -107,12 +107,13 @@ void TFormTarnwick::closeEvent(QCloseEvent* event) {
         return;
     }
     if (m_tunnels && m_tunnels->busy()) {
-        // A tunnel command runs (a tunnel connects): the window goes away now, the tunnel being started
-        // is given up, and closing goes on once the command has ended.
+        // A tunnel command runs (a tunnel connects): the window goes away now, the connect in progress is
+        // abandoned (its socket closed), no further tunnel of the command starts, and closing goes on once
+        // the command has returned, which is within one poll slice of the connect.
         event->ignore();
         m_closePending = true;
         hide();
-        m_tunnels->DeleteAlltunnel();
+        m_tunnels->cancelAll();
         return;
     }
     event->accept();

@@ -1,10 +1,14 @@
 // TFormTarnwick: the tunnels. The Add / Edit commands, "Passwords" and the change-credentials button run
 // the store's commands; Start / Restart / Stop, the three toolbar buttons and "Delete host key" run the
 // engine. The window is the engine's TunnelUi. A command of the engine lets the window paint (and take
-// clicks) while a tunnel connects, so no tunnel or store command starts while another one runs.
+// clicks) while a tunnel connects: the tunnel shows "Connecting…" on its row and in the status bar, Stop
+// and Stop All cancel it at once, and the commands that must wait are disabled meanwhile.
 #include <QAction>
+#include <QLabel>
 #include <QMenu>
+#include <QStatusBar>
 #include <QTableView>
+#include <QToolButton>
 
 #include "Dialogs.h"
 #include "HostKeyStore.h"
@@ -20,6 +24,10 @@ namespace {
 const char* const kAddEdit[] = {"New1", "Edit1", "Copy1", "Remove1", "Removeall1"};
 const char* const kFunctions[] = {"PStart", "PRestart", "PStop", "Deletehostkey1", "Passwords1"};
 const char* const kAll[] = {"tbtnStart", "tbtnRestart", "tbtnStop"};
+// The commands that wait while a tunnel command runs (Stop and Stop All do not: they cancel it).
+const char* const kMustWait[] = {"New1",       "Edit1",     "Copy1",          "Remove1",    "Removeall1",
+                                 "PStart",     "PRestart",  "Deletehostkey1", "Passwords1", "ChUser",
+                                 "ChPassword", "ChAllUser", "ChAllPassword",  "tbtnStart",  "tbtnRestart"};
 const std::pair<const char*, UserPassMode> kPassModes[] = {{"ChUser", UserPassMode::ChangeUser},
                                                            {"ChPassword", UserPassMode::ChangePassword},
                                                            {"ChAllUser", UserPassMode::ChangeAllUsers},
@@ -40,15 +48,46 @@ void TFormTarnwick::buildTunnels() {
         }
     });
     connect(m_tunnels, &TunnelController::busyChanged, this, [this](bool busy) {
+        applyTunnelsBusy(busy);
         if (!busy && m_closePending) {
             QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
+        }
+    });
+    // "Connecting…" in the status bar and on the tunnel's row while it connects.
+    auto* connecting = new QLabel(statusBar());
+    connecting->setObjectName(QStringLiteral("StatusConnecting"));
+    connecting->hide();
+    statusBar()->addPermanentWidget(connecting);
+    connect(m_tunnels, &TunnelController::stateChanged, this, [this, connecting](qint64 id, int state) {
+        if (state == TunnelController::Connecting) {
+            m_model->setConnectingId(id);
+            const int row = m_model->rowOfId(id);
+            const std::optional<TunnelRecord> r = m_model->record(row);
+            connecting->setText(tr("Connecting… %1").arg(r ? r->TunnelName : QString()).trimmed());
+            connecting->show();
+        } else if (m_model->connectingId() == id) {
+            m_model->setConnectingId(0);
+            connecting->hide();
+        }
+        // Stop of the connecting tunnel is offered while it connects.
+        if (m_tunnels->busy()) {
+            applyTunnelsBusy(true);
         }
     });
 
     TunnelHooks hooks;
     hooks.isRunning = [this](qint64 id) { return m_tunnels->isRunning(id); };
-    hooks.stopTunnel = [this](qint64 id) { return m_tunnels->Deletetunnel(id); };
-    hooks.stopAll = [this] { return m_tunnels->DeleteAlltunnel(); };
+    // Removing tunnels stops them; once none runs, the toolbar offers Start All only.
+    hooks.stopTunnel = [this](qint64 id) {
+        const bool ok = m_tunnels->Deletetunnel(id);
+        toolbarAfterRemoval();
+        return ok;
+    };
+    hooks.stopAll = [this] {
+        const bool ok = m_tunnels->DeleteAlltunnel();
+        toolbarAfterRemoval();
+        return ok;
+    };
     hooks.clearFilter = [this] { Original(); };
     hooks.reloadList = [this] {
         if (const Result r = reloadTunnels(); !r) {
@@ -85,6 +124,39 @@ void TFormTarnwick::buildTunnels() {
     }
 
     setStopAllTunnelsHook([this] { return m_tunnels->DeleteAlltunnel(); });
+}
+
+void TFormTarnwick::toolbarAfterRemoval() {
+    if (m_running.isEmpty() && !m_tunnels->busy()) {
+        m_toolbar = {true, false, false};
+        applyToolbar();
+    }
+}
+
+void TFormTarnwick::applyTunnelsBusy(bool busy) {
+    for (const char* name : kMustWait) {
+        if (busy) {
+            m_ready.remove(QLatin1String(name));
+        } else {
+            m_ready.insert(QLatin1String(name));
+        }
+    }
+    applyReadiness();
+    if (busy) {
+        for (const char* name : kMustWait) {
+            if (QAction* a = action(QLatin1String(name))) {
+                a->setEnabled(false);
+            }
+        }
+        if (auto* b = findChild<QToolButton*>(QStringLiteral("btnPassControl"))) {
+            b->setEnabled(false);
+        }
+    }
+    // Stop cancels the tunnel that connects; Stop All ends the whole command.
+    if (m_tunnels->isConnecting() || m_model->connectingId() != 0) {
+        action(QStringLiteral("PStop"))->setEnabled(true);
+        action(QStringLiteral("tbtnStop"))->setEnabled(true);
+    }
 }
 
 bool TFormTarnwick::tunnelsIdle() const {
@@ -141,7 +213,15 @@ void TFormTarnwick::runPassControl() {
 
 void TFormTarnwick::runFunction(const QString& name) {
     const std::optional<TunnelRecord> current = currentTunnel();
-    if (!tunnelsIdle() || !current) {
+    if (!current) {
+        return;
+    }
+    if (name == QLatin1String("PStop") && m_tunnels->isConnecting() && !m_closePending) {
+        // Cancels the tunnel that connects (or stops another one); the running command goes on.
+        m_tunnels->Stop(*current);
+        return;
+    }
+    if (!tunnelsIdle()) {
         return;
     }
     if (name == QLatin1String("PStart")) {
@@ -170,6 +250,14 @@ void TFormTarnwick::runFunction(const QString& name) {
 }
 
 void TFormTarnwick::runAll(const QString& name) {
+    if (name == QLatin1String("tbtnStop") && m_tunnels->isConnecting() && !m_closePending) {
+        // Ends the running command: the connect in progress is abandoned and no further tunnel starts; the
+        // command, once it has ended, leaves the toolbar where Stop All put it.
+        m_tunnels->StopAll();
+        m_toolbar = m_tunnels->toolbar();
+        applyToolbar();
+        return;
+    }
     if (!tunnelsIdle()) {
         return;
     }
@@ -213,7 +301,8 @@ void TFormTarnwick::runningChanged(qint64 id, bool running) {
 }
 
 void TFormTarnwick::applyToolbar() {
-    const bool states[] = {m_toolbar.startAll, m_toolbar.restartAll, m_toolbar.stopAll};
+    const bool connecting = m_tunnels && m_tunnels->isConnecting();
+    const bool states[] = {m_toolbar.startAll, m_toolbar.restartAll, m_toolbar.stopAll || connecting};
     for (int i = 0; i < 3; ++i) {
         const QString name = QLatin1String(kAll[i]);
         if (QAction* a = action(name)) {

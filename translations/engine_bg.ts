@@ -31,9 +31,33 @@
         <source>Cannot read the key file %1.</source>
         <translation>Файлът с ключа %1 не може да бъде прочетен.</translation>
     </message>
+    <message>
+        <source>SHA-256 fingerprint: %1.</source>
+        <translation>SHA-256 отпечатък: %1.</translation>
+    </message>
+    <message>
+        <source>The server %1 presented a different key than the one stored for it.</source>
+        <translation>Сървърът %1 представи ключ, различен от записания за него.</translation>
+    </message>
+    <message>
+        <source>Stored key: %1</source>
+        <translation>Записан ключ: %1</translation>
+    </message>
+    <message>
+        <source>Presented key: %1</source>
+        <translation>Представен ключ: %1</translation>
+    </message>
 </context>
 <context>
     <name>TunnelController</name>
+    <message>
+        <source>Tunnel %1: SSH server %2:%3, local port %4.</source>
+        <translation>Тунел %1: SSH сървър %2:%3, локален порт %4.</translation>
+    </message>
+    <message>
+        <source>Tunnel %1 did not start (SSH server %2:%3, local port %4): %5</source>
+        <translation>Тунел %1 не стартира (SSH сървър %2:%3, локален порт %4): %5</translation>
+    </message>
     <message>
         <source>Host key not verified.</source>
         <translation>Хост ключа не е проверен.</translation>
@@ -85,6 +109,25 @@
     <message>
         <source>Host key cannot be deleted.</source>
         <translation>Хост ключа не може да бъде изтрит.</translation>
+    </message>
+</context>
+<context>
+    <name>SshForward</name>
+    <message>
+        <source>Cannot create an SSH session</source>
+        <translation>SSH сесия не може да бъде създадена</translation>
+    </message>
+    <message>
+        <source>Timeout connecting to %1</source>
+        <translation>Времето за свързване с %1 изтече</translation>
+    </message>
+    <message>
+        <source>Cannot connect</source>
+        <translation>Не може да се свърже</translation>
+    </message>
+    <message>
+        <source>Authentication failed</source>
+        <translation>Неуспешно удостоверяване</translation>
     </message>
 </context>
 </TS>

@@ -19,6 +19,10 @@
 <context>
     <name>TFormTarnwick</name>
     <message>
+        <source>Connecting… %1</source>
+        <translation>Свързване… %1</translation>
+    </message>
+    <message>
         <source>Tunnels</source>
         <translation>Тунели</translation>
     </message>
@@ -395,6 +399,10 @@
 </context>
 <context>
     <name>TunnelListModel</name>
+    <message>
+        <source>Connecting…</source>
+        <translation>Свързване…</translation>
+    </message>
     <message>
         <source>Tunnel Name</source>
         <translation>Име на тунела</translation>

@@ -77,18 +77,24 @@ bool HostKeyStore::knows(const QString& host) const {
     return m_keys.contains(host);
 }
 
-Result HostKeyStore::verify(const QString& host, ssh_key key, const Question& ask) {
+Result HostKeyStore::verify(const QString& host, ssh_key key, const Question& ask, const QString& context) {
     std::unique_lock lock(m_mutex);
+    const auto compare = [&](ssh_key known) {
+        if (ssh_key_cmp(known, key, SSH_KEY_CMP_PUBLIC) == 0) {
+            return Result::success();
+        }
+        return Result::failure(notVerifiedText() + QLatin1Char('\n') +
+                               changedKeyText(host, sha256Fingerprint(known), sha256Fingerprint(key)));
+    };
     if (ssh_key known = m_keys.value(host)) {
-        return ssh_key_cmp(known, key, SSH_KEY_CMP_PUBLIC) == 0 ? Result::success()
-                                                                : Result::failure(notVerifiedText());
+        return compare(known);
     }
     const QString fileName = keyFileName(host);
     if (fileName.isEmpty()) {
         // A host name that could not name a file cannot be trusted on first use.
         return Result::failure(notVerifiedText());
     }
-    const QString text = questionText(md5Fingerprint(key), keyBits(key));
+    const QString text = questionText(md5Fingerprint(key), keyBits(key), sha256Fingerprint(key), context);
     // The question may take long; other connections must not wait on the lock meanwhile.
     lock.unlock();
     const bool accepted = ask && ask(text);
@@ -98,8 +104,7 @@ Result HostKeyStore::verify(const QString& host, ssh_key key, const Question& as
     lock.lock();
     if (ssh_key known = m_keys.value(host)) {
         // Accepted meanwhile by another connection.
-        return ssh_key_cmp(known, key, SSH_KEY_CMP_PUBLIC) == 0 ? Result::success()
-                                                                : Result::failure(notVerifiedText());
+        return compare(known);
     }
     QDir().mkpath(m_folder);
     if (ssh_pki_export_pubkey_file(key, QFile::encodeName(fileName).constData()) != SSH_OK) {
@@ -114,10 +119,17 @@ Result HostKeyStore::verify(const QString& host, ssh_key key, const Question& as
     return Result::success();
 }
 
-Result HostKeyStore::deleteKeyFile(const QString& host) const {
+Result HostKeyStore::deleteKeyFile(const QString& host) {
     const QString fileName = keyFileName(host);
     if (fileName.isEmpty()) {
         return Result::failure(QStringLiteral("invalid host"));
+    }
+    {
+        // Forgotten in memory even when the file is already gone: the next connection asks again.
+        std::lock_guard lock(m_mutex);
+        if (ssh_key known = m_keys.take(host)) {
+            ssh_key_free(known);
+        }
     }
     QFile file(fileName);
     if (!file.exists() || !file.remove()) {
@@ -126,11 +138,35 @@ Result HostKeyStore::deleteKeyFile(const QString& host) const {
     return Result::success();
 }
 
-QString HostKeyStore::questionText(const QString& fingerprint, int bits) {
-    return tr("The authenticity of server can not be verified.") + QLatin1Char('\n') +
-           tr("Fingerprint for the key received from server: ") + fingerprint + QLatin1Char('.') + QLatin1Char('\n') +
-           tr("Key length: ") + QString::number(bits) + tr(" bits.") + QLatin1Char('\n') +
+QString HostKeyStore::questionText(const QString& fingerprint, int bits, const QString& sha256,
+                                   const QString& context) {
+    QString text = tr("The authenticity of server can not be verified.") + QLatin1Char('\n');
+    if (!context.isEmpty()) {
+        text += context + QLatin1Char('\n');
+    }
+    text += tr("Fingerprint for the key received from server: ") + fingerprint + QLatin1Char('.') + QLatin1Char('\n');
+    if (!sha256.isEmpty()) {
+        text += tr("SHA-256 fingerprint: %1.").arg(sha256) + QLatin1Char('\n');
+    }
+    return text + tr("Key length: ") + QString::number(bits) + tr(" bits.") + QLatin1Char('\n') +
            tr("Are you sure you want to continue connecting?");
+}
+
+QString HostKeyStore::changedKeyText(const QString& host, const QString& stored, const QString& presented) {
+    return tr("The server %1 presented a different key than the one stored for it.").arg(host) + QLatin1Char('\n') +
+           tr("Stored key: %1").arg(stored) + QLatin1Char('\n') + tr("Presented key: %1").arg(presented);
+}
+
+QString HostKeyStore::sha256Fingerprint(ssh_key key) {
+    unsigned char* hash = nullptr;
+    size_t len = 0;
+    if (ssh_get_publickey_hash(key, SSH_PUBLICKEY_HASH_SHA256, &hash, &len) != SSH_OK) {
+        return QString();
+    }
+    const QByteArray digest(reinterpret_cast<const char*>(hash), qsizetype(len));
+    ssh_clean_pubkey_hash(&hash);
+    return QStringLiteral("SHA256:") +
+           QString::fromLatin1(digest.toBase64(QByteArray::Base64Encoding | QByteArray::OmitTrailingEquals));
 }
 
 QString HostKeyStore::md5Fingerprint(ssh_key key) {

@@ -11,9 +11,9 @@
 #include "Result.h"
 
 // Known SSH server keys, one file per host in the program folder (folder + host + the key extension,
-// ".key" for the tunnels; the OpenSSH public key format). The keys are loaded at start and kept in memory
-// for the life of the program: a key file deleted on disk is forgotten only after a restart. Safe for use
-// from several connecting threads.
+// ".key" for the tunnels; the OpenSSH public key format). The keys are loaded at start and kept in memory;
+// deleteKeyFile() forgets the key in memory too, so the next connection asks again. A key file deleted on
+// disk by other means is forgotten only after a restart. Safe for use from several connecting threads.
 class HostKeyStore {
     Q_DECLARE_TR_FUNCTIONS(HostKeyStore)
 
@@ -35,20 +35,28 @@ public:
     // never becomes a path).
     QString keyFileName(const QString& host) const;
 
-    // The check made while connecting. A known host must present the same key ("Host key not verified"
-    // otherwise). An unknown host's key is shown through `ask` (MD5 fingerprint and length in bits); on
-    // OK it is written to the host's key file and kept, on Cancel the result is "Host key not verified".
-    Result verify(const QString& host, ssh_key key, const Question& ask);
+    // The check made while connecting. A known host must present the same key; otherwise the result is
+    // "Host key not verified" followed by changedKeyText() on the next lines. An unknown host's key is shown
+    // through `ask` (MD5 and SHA-256 fingerprints, length in bits, and `context` naming what connects, when
+    // given); on OK it is written to the host's key file and kept, on Cancel the result is "Host key not
+    // verified".
+    Result verify(const QString& host, ssh_key key, const Question& ask, const QString& context = QString());
 
-    // Removes the host's key file (not the key kept in memory).
-    Result deleteKeyFile(const QString& host) const;
+    // Removes the host's key file and forgets its key.
+    Result deleteKeyFile(const QString& host);
 
     bool knows(const QString& host) const;
 
-    // The question shown for a new key, in the current language.
-    static QString questionText(const QString& fingerprint, int bits);
+    // The question shown for a new key, in the current language. The SHA-256 line follows the MD5 one and
+    // the context line the first line, each only when given.
+    static QString questionText(const QString& fingerprint, int bits, const QString& sha256 = QString(),
+                                const QString& context = QString());
+    // The lines that follow "Host key not verified" when a known host presents another key.
+    static QString changedKeyText(const QString& host, const QString& stored, const QString& presented);
     // "aa:bb:..." MD5 fingerprint of a public key.
     static QString md5Fingerprint(ssh_key key);
+    // OpenSSH's form of the SHA-256 fingerprint: "SHA256:" and the unpadded base64 of the hash.
+    static QString sha256Fingerprint(ssh_key key);
     // Length of the key in bits (RSA: the modulus; ECDSA: the curve; ed25519: 256).
     static int keyBits(ssh_key key);
     // The error text of a refused key.

@@ -14,6 +14,7 @@
 #include <chrono>
 #include <cstring>
 #include <memory>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -316,9 +317,12 @@ Result SshForward::connectSession(const HostKeyVerifier& verify) {
     if (m_session) {
         return Result::failure(QStringLiteral("Already connected"));
     }
+    if (m_cancelled) {
+        return Result::failure(cancelledText());
+    }
     m_session = ssh_new();
     if (!m_session) {
-        return Result::failure(QStringLiteral("Cannot create an SSH session"));
+        return Result::failure(tr("Cannot create an SSH session"));
     }
     const QByteArray host = m_settings.host.toUtf8();
     const QByteArray user = m_settings.user.toUtf8();
@@ -339,10 +343,26 @@ Result SshForward::connectSession(const HostKeyVerifier& verify) {
         ssh_options_set(m_session, SSH_OPTIONS_CIPHERS_C_S, ciphers);
         ssh_options_set(m_session, SSH_OPTIONS_CIPHERS_S_C, ciphers);
     }
-    if (ssh_connect(m_session) != SSH_OK) {
-        const Result failed = Result::failure(sessionError(m_session, QStringLiteral("Cannot connect")));
-        ssh_free(m_session);
-        m_session = nullptr;
+    const auto limit = std::chrono::seconds(qMax(1, m_settings.timeoutSeconds));
+    const QString timedOut = tr("Timeout connecting to %1").arg(m_settings.host);
+
+    // The connection and the key exchange.
+    ssh_set_blocking(m_session, 0);
+    auto deadline = std::chrono::steady_clock::now() + limit;
+    int rc = SSH_AGAIN;
+    while ((rc = ssh_connect(m_session)) == SSH_AGAIN) {
+        if (std::chrono::steady_clock::now() >= deadline) {
+            dropSession();
+            return Result::failure(timedOut);
+        }
+        if (!waitSlice()) {
+            dropSession();
+            return Result::failure(cancelledText());
+        }
+    }
+    if (rc != SSH_OK) {
+        const Result failed = Result::failure(sessionError(m_session, tr("Cannot connect")));
+        dropSession();
         return failed;
     }
     ssh_key key = nullptr;
@@ -351,22 +371,75 @@ Result SshForward::connectSession(const HostKeyVerifier& verify) {
         checked = verify ? verify(m_settings.host, key) : Result::failure(QStringLiteral("Host key not verified"));
         ssh_key_free(key);
     }
+    if (m_cancelled) {
+        checked = Result::failure(cancelledText());
+    }
     if (!checked) {
-        ssh_disconnect(m_session);
-        ssh_free(m_session);
-        m_session = nullptr;
+        dropSession();
         return checked;
     }
+
+    // The log-in.
     const QByteArray password = m_settings.password.toUtf8();
-    const int auth = ssh_userauth_password(m_session, nullptr, password.constData());
+    deadline = std::chrono::steady_clock::now() + limit;
+    int auth = SSH_AUTH_AGAIN;
+    while ((auth = ssh_userauth_password(m_session, nullptr, password.constData())) == SSH_AUTH_AGAIN) {
+        if (std::chrono::steady_clock::now() >= deadline) {
+            dropSession();
+            return Result::failure(timedOut);
+        }
+        if (!waitSlice()) {
+            dropSession();
+            return Result::failure(cancelledText());
+        }
+    }
     if (auth != SSH_AUTH_SUCCESS) {
-        const Result failed = Result::failure(sessionError(m_session, QStringLiteral("Authentication failed")));
-        ssh_disconnect(m_session);
-        ssh_free(m_session);
-        m_session = nullptr;
+        const Result failed = Result::failure(sessionError(m_session, tr("Authentication failed")));
+        dropSession();
         return failed;
     }
+    if (m_cancelled) {
+        dropSession();
+        return Result::failure(cancelledText());
+    }
+    ssh_set_blocking(m_session, 1);
     return Result::success();
+}
+
+bool SshForward::waitSlice() const {
+    constexpr int kSliceMs = 20;
+    if (m_cancelled) {
+        return false;
+    }
+    const int fd = ssh_get_fd(m_session);
+    if (fd < 0) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(kSliceMs));
+    } else {
+        // Readable: the server answered. A pending write (the connection still being made, or output not
+        // yet taken by the socket) is handled by the next call of libssh at the latest one slice later.
+        pollfd p{fd, POLLIN, 0};
+        if (ssh_get_poll_flags(m_session) & SSH_WRITE_PENDING) {
+            p.events |= POLLOUT;
+        }
+        ::poll(&p, 1, kSliceMs);
+    }
+    return !m_cancelled;
+}
+
+void SshForward::dropSession() {
+    if (!m_session) {
+        return;
+    }
+    // Never waits for the server: the socket is closed whatever the goodbye message does.
+    const int fd = ssh_get_fd(m_session);
+    if (fd >= 0) {
+        ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_NONBLOCK);
+    }
+    if (ssh_is_connected(m_session)) {
+        ssh_disconnect(m_session);
+    }
+    ssh_free(m_session);
+    m_session = nullptr;
 }
 
 Result SshForward::listen() {

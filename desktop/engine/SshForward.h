@@ -2,6 +2,7 @@
 
 #include <libssh/libssh.h>
 
+#include <QCoreApplication>
 #include <QString>
 #include <atomic>
 #include <functional>
@@ -30,8 +31,11 @@ struct ForwardSettings {
 // All relaying happens on the forward's own thread in one poll loop.
 //
 // Use: connectSession() (blocking, any thread), then listen() and startRelay(); stop() ends it all
-// and frees the port at once. The object must not be used by two threads at the same time.
+// and frees the port at once. The object must not be used by two threads at the same time, except for
+// cancelConnect(), which any thread may call while connectSession() runs.
 class SshForward {
+    Q_DECLARE_TR_FUNCTIONS(SshForward)
+
 public:
     explicit SshForward(const ForwardSettings& settings);
     ~SshForward();
@@ -39,7 +43,14 @@ public:
     SshForward& operator=(const SshForward&) = delete;
 
     // Opens the TCP connection, checks the host key through `verify` and authenticates with the password.
+    // The socket is driven without blocking in short slices, so a cancel ends it within one slice; the
+    // time-out counts for the connection (with the key exchange) and again for the log-in.
     Result connectSession(const HostKeyVerifier& verify);
+    // Makes a running (or the next) connectSession() give up with cancelledText(); its socket is closed.
+    void cancelConnect() { m_cancelled = true; }
+    bool connectCancelled() const { return m_cancelled.load(); }
+    // The error of a cancelled connect (never shown: a cancelled start ends silently).
+    static QString cancelledText() { return QStringLiteral("Cancelled"); }
     // Binds the listener to 127.0.0.1:localPort (the system's text on failure).
     Result listen();
     // Starts the relay thread. Needs a connected session and a listener.
@@ -56,6 +67,10 @@ public:
 
 private:
     void relayLoop();
+    // Waits up to one slice for the session's socket; false once cancelled.
+    bool waitSlice() const;
+    // Frees the session after a failed connect.
+    void dropSession();
 
     ForwardSettings m_settings;
     ssh_session m_session = nullptr;
@@ -64,6 +79,7 @@ private:
     std::thread m_thread;
     std::future<void> m_relayEnded;
     std::atomic<int> m_openConnections{0};
+    std::atomic<bool> m_cancelled{false};
 };
 
 // Whether this CPU has AES instructions (AES-GCM is then preferred over chacha20).

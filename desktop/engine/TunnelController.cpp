@@ -22,11 +22,21 @@ bool TunnelController::guarded(F&& f) {
         return false;
     }
     ++m_busy;
+    m_walkCancelled = false;
     emit busyChanged(true);
     const bool ok = f();
     --m_busy;
     emit busyChanged(false);
     return ok;
+}
+
+template <typename F>
+bool TunnelController::interrupting(F&& f) {
+    if (m_busy == 0) {
+        return guarded(std::forward<F>(f));
+    }
+    // Inside a running command only while it waits on a connect (the window takes clicks only then).
+    return m_connecting ? f() : false;
 }
 
 TunnelClient* TunnelController::findClient(qint64 id) const {
@@ -61,11 +71,20 @@ QList<qint64> TunnelController::runningIds() const {
 }
 
 QString TunnelController::startErrorText(const QString& error) {
-    if (error == HostKeyStore::notVerifiedText()) {
+    const QString refused = HostKeyStore::notVerifiedText();
+    if (error == refused || error.startsWith(refused + QLatin1Char('\n'))) {
+        // The message first; what the key store adds (a changed key) follows on its own lines.
         return tr("Host key not verified.") + QLatin1Char('\n') +
-               tr("Please delete host key, restart application and try again.");
+               tr("Please delete host key, restart application and try again.") + error.mid(refused.size());
     }
     return error;
+}
+
+QString TunnelController::contextText(const TunnelRecord& record) {
+    return tr("Tunnel %1: SSH server %2:%3, local port %4.")
+        .arg(record.TunnelName, record.SSHHost)
+        .arg(record.SSHPort)
+        .arg(record.LocalPort);
 }
 
 bool TunnelController::askOnUiThread(const QString& text) {
@@ -75,25 +94,33 @@ bool TunnelController::askOnUiThread(const QString& text) {
     std::promise<bool> answer;
     std::future<bool> result = answer.get_future();
     QMetaObject::invokeMethod(
-        this, [this, &answer, text] { answer.set_value(m_ui.confirmHostKey(text)); }, Qt::QueuedConnection);
+        this,
+        [this, &answer, text] {
+            // A start stopped meanwhile asks nothing.
+            answer.set_value(!m_connectCancelled && !m_walkCancelled && m_ui.confirmHostKey(text));
+        },
+        Qt::QueuedConnection);
     return result.get();
 }
 
-Result TunnelController::connectOffThread(TunnelClient& client) {
+Result TunnelController::connectOffThread(TunnelClient& client, const QString& context) {
     Result result = Result::failure(QStringLiteral("Not connected"));
     m_connecting = &client;
+    m_connectingId = client.id();
     m_connectCancelled = false;
     QEventLoop loop;
     SshForward& forward = client.forward();
-    std::thread worker([this, &forward, &result, &loop] {
-        result = forward.connectSession([this](const QString& host, ssh_key key) {
-            return m_keys.verify(host, key, [this](const QString& text) { return askOnUiThread(text); });
+    std::thread worker([this, &forward, &result, &loop, context] {
+        result = forward.connectSession([this, context](const QString& host, ssh_key key) {
+            return m_keys.verify(
+                host, key, [this](const QString& text) { return askOnUiThread(text); }, context);
         });
         QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
     });
     loop.exec();
     worker.join();
     m_connecting = nullptr;
+    m_connectingId = 0;
     return result;
 }
 
@@ -106,8 +133,9 @@ void TunnelController::removeTunnel(qint64 id) {
     }
     while (TunnelClient* client = findClient(id)) {
         if (client == m_connecting) {
-            // Stopped while connecting: the start gives up once the connect returns.
+            // Stopped while connecting: the connect gives up within one poll slice, and the start with it.
             m_connectCancelled = true;
+            client->forward().cancelConnect();
             break;
         }
         client->disconnectClient();
@@ -115,6 +143,7 @@ void TunnelController::removeTunnel(qint64 id) {
     }
     if (was) {
         emit runningChanged(id, false);
+        emit stateChanged(id, Stopped);
     }
 }
 
@@ -131,11 +160,13 @@ bool TunnelController::Createtunnel(const TunnelRecord& record, const QString& U
 
     auto* client = new TunnelClient(record.ID, settings, this);
     m_newtunnelNEW = client;
-    Result started = connectOffThread(*client);
-    if (m_connectCancelled) {
-        // Every tunnel was stopped (for instance the window closes) while this one connected.
+    emit stateChanged(record.ID, Connecting);
+    Result started = connectOffThread(*client, contextText(record));
+    if (m_connectCancelled || (!started && started.error() == SshForward::cancelledText())) {
+        // Stopped (Stop, Stop All, or the window closes) while it connected: given up without a message.
         m_connectCancelled = false;
         removeTunnel(record.ID);
+        emit stateChanged(record.ID, Stopped);
         return false;
     }
     if (started) {
@@ -145,10 +176,17 @@ bool TunnelController::Createtunnel(const TunnelRecord& record, const QString& U
     }
     if (!started) {
         removeTunnel(record.ID);
-        m_ui.showError(startErrorText(started.error()));
+        emit stateChanged(record.ID, Stopped);
+        m_ui.log(tr("Tunnel %1 did not start (SSH server %2:%3, local port %4): %5")
+                     .arg(record.TunnelName, record.SSHHost)
+                     .arg(record.SSHPort)
+                     .arg(record.LocalPort)
+                     .arg(started.error().section(QLatin1Char('\n'), 0, 0)));
+        m_ui.showError(startErrorText(started.error()) + QLatin1Char('\n') + contextText(record));
         return false;
     }
     emit runningChanged(record.ID, true);
+    emit stateChanged(record.ID, Running);
     return true;
 }
 
@@ -168,6 +206,7 @@ bool TunnelController::DeleteAlltunnel() {
     for (qsizetype i = clients.size() - 1; i >= 0; --i) {
         if (clients.at(i) == m_connecting) {
             m_connectCancelled = true;
+            clients.at(i)->forward().cancelConnect();
             continue;
         }
         clients.at(i)->disconnectClient();
@@ -175,8 +214,14 @@ bool TunnelController::DeleteAlltunnel() {
     }
     for (qint64 id : ids) {
         emit runningChanged(id, false);
+        emit stateChanged(id, Stopped);
     }
     return true;
+}
+
+void TunnelController::cancelAll() {
+    m_walkCancelled = true;
+    DeleteAlltunnel();
 }
 
 bool TunnelController::TunnelsStart(bool Status, bool All, const TunnelRecord& current, const QList<TunnelRecord>& rows,
@@ -187,6 +232,9 @@ bool TunnelController::TunnelsStart(bool Status, bool All, const TunnelRecord& c
     if (All) {
         bool result = DeleteAlltunnel();
         for (const TunnelRecord& row : rows) {
+            if (m_walkCancelled) {
+                return false;
+            }
             if (row.Enable == 1 && !row.SSHUser.trimmed().isEmpty() && !row.SSHPassword.trimmed().isEmpty()) {
                 result = Createtunnel(row, QString(), QString());
             }
@@ -235,7 +283,7 @@ bool TunnelController::Start(const TunnelRecord& current, int rowCount) {
 }
 
 bool TunnelController::Stop(const TunnelRecord& current) {
-    return guarded([&] {
+    return interrupting([&] {
         m_ui.clearRecordListFlag();
         m_ui.log(tr("Stopping tunnel %1.").arg(current.TunnelName));
         if (!TunnelsStart(false, false, current, {})) {
@@ -280,7 +328,7 @@ bool TunnelController::StartAll(const QList<TunnelRecord>& rows) {
         setToolbar(false, false, false);
         m_ui.log(tr("Starting all tunnels."));
         enableStopAllAndRestartAll();
-        if (!TunnelsStart(true, true, TunnelRecord(), rows)) {
+        if (!TunnelsStart(true, true, TunnelRecord(), rows) || m_walkCancelled) {
             return false;
         }
         setToolbar(false, true, true);
@@ -290,8 +338,9 @@ bool TunnelController::StartAll(const QList<TunnelRecord>& rows) {
 }
 
 bool TunnelController::StopAll() {
-    return guarded([&] {
+    return interrupting([&] {
         m_ui.clearRecordListFlag();
+        m_walkCancelled = true;
         setToolbar(false, false, false);
         m_ui.log(tr("Stopping all tunnels."));
         if (!TunnelsStart(false, true, TunnelRecord(), {})) {
@@ -314,7 +363,7 @@ bool TunnelController::RestartAll(const QList<TunnelRecord>& rows) {
         }
         m_ui.log(tr("All tunnels stopped."));
         m_ui.log(tr("Starting all tunnels."));
-        if (!TunnelsStart(true, true, TunnelRecord(), rows)) {
+        if (!TunnelsStart(true, true, TunnelRecord(), rows) || m_walkCancelled) {
             return false;
         }
         setToolbar(false, true, true);

@@ -15,13 +15,18 @@
 // Starts and stops the tunnels of the main window without any widget of its own. The window passes the
 // records (the current row, or the rows its filter shows) and implements TunnelUi for the log pane, the
 // dialogs and the credentials. Each command runs to its end before it returns; while a tunnel connects
-// (on a thread of its own) the caller's event loop keeps running, so the window keeps painting. A command
-// issued while another one is still running is refused (busy() tells).
+// (on a thread of its own) the caller's event loop keeps running, so the window keeps painting and taking
+// clicks. Meanwhile Stop, Stop All and cancelAll() act at once (the connect in progress is abandoned and
+// its socket closed; Stop All and cancelAll() also end a Start All walk); any other command issued while
+// one runs is refused (busy() tells; the window disables those commands).
 class TunnelController : public QObject {
     Q_OBJECT
 
 public:
     // Enabled state of the three toolbar buttons.
+    // What a tunnel is doing (stateChanged).
+    enum State { Stopped = 0, Connecting = 1, Running = 2 };
+
     struct Toolbar {
         bool startAll = true;
         bool restartAll = false;
@@ -49,8 +54,12 @@ public:
     bool StartAll(const QList<TunnelRecord>& rows);
     bool StopAll();
     bool RestartAll(const QList<TunnelRecord>& rows);
-    // Removes the current tunnel's host key file and tells the outcome.
+    // Removes the current tunnel's host key file (and forgets the key, so the next start asks again) and
+    // tells the outcome.
     bool Deletehostkey(const TunnelRecord& current);
+    // Ends a running command at once: the walk of Start All / Restart All stops, the connect in progress is
+    // abandoned and every tunnel stops. For closing the program.
+    void cancelAll();
 
     bool isRunning(qint64 id) const { return findChannel(id) != nullptr; }
     QList<qint64> runningIds() const;
@@ -63,32 +72,45 @@ public:
 
     bool credentialsObtained() const { return m_credentialsObtained; }
     bool busy() const { return m_busy > 0; }
+    // Whether a tunnel connects right now (Stop and Stop All act on it at once), and which.
+    bool isConnecting() const { return m_connecting != nullptr; }
+    qint64 connectingId() const { return m_connectingId; }
     Toolbar toolbar() const { return m_toolbar; }
     HostKeyStore& keyStore() { return m_keys; }
 
-    // The dialog text for a failed start (the delete-and-restart message for a refused host key).
+    // The dialog text for a failed start (the delete-and-restart message for a refused host key, followed
+    // by the lines that say why when the key has changed).
     static QString startErrorText(const QString& error);
+    // The line that names a tunnel: its name, SSH server and local port.
+    static QString contextText(const TunnelRecord& record);
 
 signals:
     void runningChanged(qint64 id, bool running);
     void toolbarChanged();
     void busyChanged(bool busy);
+    void stateChanged(qint64 id, int state);
 
 private:
-    Result connectOffThread(TunnelClient& client);
+    Result connectOffThread(TunnelClient& client, const QString& context);
     bool askOnUiThread(const QString& text);
     void removeTunnel(qint64 id);
     void setToolbar(bool startAll, bool restartAll, bool stopAll);
     void enableStopAllAndRestartAll();
     template <typename F>
     bool guarded(F&& f);
+    // Stop and Stop All: refused while a command runs, unless that command waits on a connect.
+    template <typename F>
+    bool interrupting(F&& f);
 
     HostKeyStore& m_keys;
     TunnelUi& m_ui;
     QPointer<TunnelClient> m_newtunnelNEW;
     // The client whose connect runs on a worker thread right now; it is never freed under that thread.
     TunnelClient* m_connecting = nullptr;
+    qint64 m_connectingId = 0;
     bool m_connectCancelled = false;
+    // Set by Stop All and cancelAll(): the running walk starts no further tunnel.
+    bool m_walkCancelled = false;
     QPointer<TunnelChannel> m_newtunnelNEWChannel;
     bool m_credentialsObtained = false;
     int m_busy = 0;

@@ -79,6 +79,19 @@ void TunnelListModel::setRunningIds(const QSet<qint64>& ids) {
     }
 }
 
+void TunnelListModel::setConnectingId(qint64 id) {
+    if (id == m_connecting) {
+        return;
+    }
+    const qint64 before = m_connecting;
+    m_connecting = id;
+    for (const qint64 changed : {before, id}) {
+        if (const int row = changed ? rowOfId(changed) : -1; row >= 0) {
+            emit dataChanged(index(row, TunnelName), index(row, TunnelName), {Qt::DisplayRole});
+        }
+    }
+}
+
 bool TunnelListModel::isRunning(int row) const {
     return row >= 0 && row < m_visible.size() && m_running.contains(idAt(row));
 }
@@ -175,6 +188,10 @@ QVariant TunnelListModel::data(const QModelIndex& index, int role) const {
                     return QString();
                 }
                 return v.toInt() == 1 ? QStringLiteral("Yes") : QStringLiteral("No");
+            }
+            if (column == TunnelName && m_connecting != 0 && idAt(index.row()) == m_connecting) {
+                return QString(TunnelFilter::fieldText(v) + QStringLiteral(" (") +
+                               QCoreApplication::translate("TunnelListModel", "Connecting…") + QLatin1Char(')'));
             }
             return TunnelFilter::fieldText(v);
         }

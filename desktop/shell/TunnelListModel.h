@@ -49,6 +49,9 @@ public:
 
     void setRunningIds(const QSet<qint64>& ids);
     const QSet<qint64>& runningIds() const { return m_running; }
+    // The tunnel that connects right now (0: none): its name reads "… (Connecting…)".
+    void setConnectingId(qint64 id);
+    qint64 connectingId() const { return m_connecting; }
     bool isRunning(int row) const;
 
     // The record shown in a row (after filtering), or nullopt.
@@ -84,4 +87,5 @@ private:
     TunnelFilter m_filter;
     bool m_filtering = false;
     QSet<qint64> m_running;
+    qint64 m_connecting = 0;
 };

@@ -16,6 +16,7 @@ namespace {
 struct KeyFile {
     ssh_key key = nullptr;
     QString fingerprint;  // from ssh-keygen, without "MD5:"
+    QString sha256;       // from ssh-keygen, "SHA256:..."
     int bits = 0;
     ~KeyFile() { ssh_key_free(key); }
 };
@@ -39,6 +40,12 @@ void makeKey(const TempFolder& dir, const QString& name, const QStringList& type
     ASSERT_GE(parts.size(), 2);
     out.bits = parts.at(0).toInt();
     out.fingerprint = parts.at(1).mid(4);
+    ASSERT_EQ(runProgram(QStringLiteral("ssh-keygen"),
+                         {QStringLiteral("-l"), QStringLiteral("-E"), QStringLiteral("sha256"), QStringLiteral("-f"),
+                          file + QStringLiteral(".pub")},
+                         {}, &text),
+              0);
+    out.sha256 = QString::fromUtf8(text).section(QLatin1Char(' '), 1, 1);
     ASSERT_EQ(ssh_pki_import_pubkey_file(QFile::encodeName(file + QStringLiteral(".pub")).constData(), &out.key),
               SSH_OK);
 }
@@ -58,6 +65,7 @@ TEST(HostKeyStoreTest, FingerprintAndBitsMatchSshKeygen) {
         makeKey(dir, QStringLiteral("k%1").arg(n++), type, k);
         EXPECT_EQ(HostKeyStore::md5Fingerprint(k.key), k.fingerprint);
         EXPECT_EQ(HostKeyStore::keyBits(k.key), k.bits);
+        EXPECT_EQ(HostKeyStore::sha256Fingerprint(k.key), k.sha256);
     }
 }
 
@@ -86,7 +94,10 @@ TEST(HostKeyStoreTest, KeysAreLoadedAtStartAndComparedWithoutAsking) {
     EXPECT_TRUE(store.knows(QStringLiteral("srv.example")));
     EXPECT_TRUE(store.verify(QStringLiteral("srv.example"), known.key, ask).ok());
     const Result refused = store.verify(QStringLiteral("srv.example"), other.key, ask);
-    EXPECT_EQ(refused.error(), QStringLiteral("Host key not verified"));
+    EXPECT_EQ(refused.error(), QStringLiteral("Host key not verified\n"
+                                              "The server srv.example presented a different key than the one stored "
+                                              "for it.\nStored key: %1\nPresented key: %2")
+                                   .arg(known.sha256, other.sha256));
     EXPECT_EQ(asked, 0);
 
     // A host that cannot name a file is refused without a question and nothing is written.
@@ -98,6 +109,27 @@ TEST(HostKeyStoreTest, KeysAreLoadedAtStartAndComparedWithoutAsking) {
     HostKeyStore reloaded(dir.path());
     EXPECT_TRUE(reloaded.verify(QStringLiteral("10.0.0.9"), other.key, {}).ok());
     EXPECT_FALSE(reloaded.verify(QStringLiteral("10.0.0.9"), known.key, {}).ok());
+
+    // Deleting the key file forgets the key: the next check asks again.
+    EXPECT_TRUE(reloaded.deleteKeyFile(QStringLiteral("10.0.0.9")).ok());
+    EXPECT_FALSE(reloaded.knows(QStringLiteral("10.0.0.9")));
+    QString question;
+    EXPECT_TRUE(reloaded
+                    .verify(
+                        QStringLiteral("10.0.0.9"), known.key,
+                        [&](const QString& text) {
+                            question = text;
+                            return true;
+                        },
+                        QStringLiteral("Tunnel t: SSH server 10.0.0.9:22, local port 1."))
+                    .ok());
+    EXPECT_EQ(question, QStringLiteral("The authenticity of server can not be verified.\n"
+                                       "Tunnel t: SSH server 10.0.0.9:22, local port 1.\n"
+                                       "Fingerprint for the key received from server: %1.\n"
+                                       "SHA-256 fingerprint: %2.\n"
+                                       "Key length: 256 bits.\n"
+                                       "Are you sure you want to continue connecting?")
+                            .arg(known.fingerprint, known.sha256));
 }
 
 TEST(HostKeyStoreTest, DeleteHostKeyReportsBothOutcomesAndNeverLeavesTheFolder) {
@@ -158,6 +190,25 @@ TEST(EngineTextsTest, BulgarianMessagesReadAsGiven) {
                              "опитайте отново."));
     EXPECT_EQ(TunnelController::startErrorText(QStringLiteral("Connection refused")),
               QStringLiteral("Connection refused"));
+    // A changed key: the message first, then the key store's lines.
+    EXPECT_EQ(
+        TunnelController::startErrorText(
+            QStringLiteral("Host key not verified\n") +
+            HostKeyStore::changedKeyText(QStringLiteral("h"), QStringLiteral("SHA256:a"), QStringLiteral("SHA256:b"))),
+        QStringLiteral("Хост ключа не е проверен.\nМоля изтриите хост ключа, рестартирайте програмата и "
+                       "опитайте отново.\nСървърът h представи ключ, различен от записания за него.\n"
+                       "Записан ключ: SHA256:a\nПредставен ключ: SHA256:b"));
+    TunnelRecord named;
+    named.TunnelName = QStringLiteral("web");
+    named.SSHHost = QStringLiteral("10.0.0.1");
+    named.SSHPort = 22;
+    named.LocalPort = 8080;
+    EXPECT_EQ(TunnelController::contextText(named),
+              QStringLiteral("Тунел web: SSH сървър 10.0.0.1:22, локален порт 8080."));
+    // The engine's own fallbacks.
+    EXPECT_EQ(QCoreApplication::translate("SshForward", "Authentication failed"),
+              QStringLiteral("Неуспешно удостоверяване"));
+    EXPECT_EQ(QCoreApplication::translate("SshForward", "Cannot connect"), QStringLiteral("Не може да се свърже"));
     EXPECT_EQ(HostKeyStore::questionText(QStringLiteral("aa:bb"), 2048),
               QStringLiteral("Автентичността на сървъра не може да бъде проверена.\n"
                              "Отпечатъка за ключа, получени от сървъра:aa:bb.\n"

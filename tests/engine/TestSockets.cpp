@@ -106,3 +106,50 @@ TunnelRecord loopbackTunnel(const QString& name, int sshPort, const QString& use
     t.Enable = 1;
     return t;
 }
+
+SilentPort::SilentPort() {
+    m_fd = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t len = sizeof(addr);
+    if (m_fd >= 0 && ::bind(m_fd, reinterpret_cast<sockaddr*>(&addr), sizeof(addr)) == 0 && ::listen(m_fd, 16) == 0 &&
+        ::getsockname(m_fd, reinterpret_cast<sockaddr*>(&addr), &len) == 0) {
+        m_port = ntohs(addr.sin_port);
+    }
+}
+
+SilentPort::~SilentPort() {
+    for (int fd : m_accepted) {
+        ::close(fd);
+    }
+    if (m_fd >= 0) {
+        ::close(m_fd);
+    }
+}
+
+int SilentPort::connections() {
+    for (;;) {
+        const int fd = ::accept4(m_fd, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
+        if (fd < 0) {
+            break;
+        }
+        m_accepted.append(fd);
+    }
+    return int(m_accepted.size());
+}
+
+bool SilentPort::allClosedByClient() {
+    connections();
+    for (int fd : m_accepted) {
+        // What the client sent (its greeting) first, then the end of the stream.
+        char buffer[512];
+        ssize_t n;
+        while ((n = ::recv(fd, buffer, sizeof(buffer), MSG_DONTWAIT)) > 0) {
+        }
+        if (n != 0) {
+            return false;
+        }
+    }
+    return true;
+}

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
 
 #include "TunnelRecord.h"
@@ -24,3 +25,24 @@ QByteArray randomBytes(int size);
 // destination 127.0.0.1:destPort.
 TunnelRecord loopbackTunnel(const QString& name, int sshPort, const QString& user, const QString& password,
                             int destPort);
+
+// A port on 127.0.0.1 whose connections the system takes but nobody ever answers: an SSH client that
+// connects there waits for the server's greeting until its time-out, unless it gives up earlier.
+class SilentPort {
+public:
+    SilentPort();
+    ~SilentPort();
+    SilentPort(const SilentPort&) = delete;
+    SilentPort& operator=(const SilentPort&) = delete;
+
+    int port() const { return m_port; }
+    // The connections that reached the port so far.
+    int connections();
+    // Whether the client closed every connection that reached the port so far.
+    bool allClosedByClient();
+
+private:
+    int m_fd = -1;
+    int m_port = 0;
+    QList<int> m_accepted;
+};

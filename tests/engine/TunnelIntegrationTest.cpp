@@ -2,8 +2,10 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <QDeadlineTimer>
 #include <QFile>
 #include <QTcpServer>
+#include <QThread>
 #include <cerrno>
 #include <cstring>
 #include <memory>
@@ -22,15 +24,31 @@ const QString kNotVerified =
     QStringLiteral("Host key not verified.\nPlease delete host key, restart application and try again.");
 
 // "ssh-keygen -l -E md5" of a public key file: the fingerprint without "MD5:" and the bits.
-std::pair<QString, QString> keygenFingerprint(const QString& publicKeyFile) {
+std::pair<QString, QString> keygenFingerprint(const QString& publicKeyFile,
+                                              const QString& hash = QStringLiteral("md5")) {
     QByteArray out;
     runProgram(QStringLiteral("ssh-keygen"),
-               {QStringLiteral("-l"), QStringLiteral("-E"), QStringLiteral("md5"), QStringLiteral("-f"), publicKeyFile},
-               {}, &out);
+               {QStringLiteral("-l"), QStringLiteral("-E"), hash, QStringLiteral("-f"), publicKeyFile}, {}, &out);
     const QStringList parts = QString::fromUtf8(out).split(QLatin1Char(' '));
     if (parts.size() < 2)
         return {};
-    return {parts.at(1).mid(4), parts.at(0)};
+    return {hash == QLatin1String("md5") ? parts.at(1).mid(4) : parts.at(1), parts.at(0)};
+}
+
+// The line that names a tunnel in its messages.
+QString context(const TunnelRecord& t) {
+    return QStringLiteral("Tunnel %1: SSH server 127.0.0.1:%2, local port %3.")
+        .arg(t.TunnelName)
+        .arg(t.SSHPort)
+        .arg(t.LocalPort);
+}
+// The log line of a start that failed.
+QString failedLine(const TunnelRecord& t, const QString& error) {
+    return QStringLiteral("Tunnel %1 did not start (SSH server 127.0.0.1:%2, local port %3): %4")
+        .arg(t.TunnelName)
+        .arg(t.SSHPort)
+        .arg(t.LocalPort)
+        .arg(error);
 }
 
 class TunnelTest : public ::testing::Test {
@@ -115,7 +133,11 @@ TEST_F(TunnelTest, WrongPasswordFailsWithTheLibraryTextAndLeavesNoListener) {
     ASSERT_EQ(m_ui.errors.size(), 1);
     EXPECT_TRUE(m_ui.errors.at(0).contains(QStringLiteral("Access denied"))) << m_ui.errors.at(0).toStdString();
     EXPECT_FALSE(m_ui.errors.at(0).contains(t.SSHPassword));
-    EXPECT_EQ(m_ui.logs, QStringList({QStringLiteral("Starting tunnel beta.")}));
+    EXPECT_TRUE(m_ui.errors.at(0).endsWith(QLatin1Char('\n') + context(t)));
+    ASSERT_EQ(m_ui.logs.size(), 2);
+    EXPECT_EQ(m_ui.logs.at(0), QStringLiteral("Starting tunnel beta."));
+    EXPECT_TRUE(m_ui.logs.at(1).startsWith(failedLine(t, QString()))) << m_ui.logs.at(1).toStdString();
+    EXPECT_FALSE(m_ui.logs.at(1).contains(t.SSHPassword));
     EXPECT_FALSE(isListening(t.LocalPort));
     EXPECT_FALSE(m_controller->findClient(3));
     EXPECT_FALSE(m_controller->findChannel(3));
@@ -127,7 +149,9 @@ TEST_F(TunnelTest, LocalPortTakenFailsWithTheSystemText) {
     QTcpServer other;
     ASSERT_TRUE(other.listen(QHostAddress::LocalHost, quint16(t.LocalPort)));
     EXPECT_FALSE(m_controller->Start(t, 1));
-    EXPECT_EQ(m_ui.errors, QStringList({QString::fromLocal8Bit(std::strerror(EADDRINUSE))}));
+    // The system's text first, then which tunnel and which port.
+    EXPECT_EQ(m_ui.errors,
+              QStringList({QString::fromLocal8Bit(std::strerror(EADDRINUSE)) + QLatin1Char('\n') + context(t)}));
     EXPECT_FALSE(m_controller->findClient(4));
     EXPECT_FALSE(m_controller->isRunning(4));
 }
@@ -137,12 +161,17 @@ TEST_F(TunnelTest, FirstContactAsksAndStoresTheKeyLaterStartsAskNothing) {
     ASSERT_TRUE(m_controller->Start(t, 1));
     ASSERT_EQ(m_ui.questions.size(), 1);
     const auto [fingerprint, bits] = keygenFingerprint(m_sshd.hostKeyFile() + QStringLiteral(".pub"));
+    const QString sha256 =
+        keygenFingerprint(m_sshd.hostKeyFile() + QStringLiteral(".pub"), QStringLiteral("sha256")).first;
     ASSERT_FALSE(fingerprint.isEmpty());
+    ASSERT_TRUE(sha256.startsWith(QStringLiteral("SHA256:")));
     EXPECT_EQ(m_ui.questions.at(0), QStringLiteral("The authenticity of server can not be verified.\n"
+                                                   "%4\n"
                                                    "Fingerprint for the key received from server: %1.\n"
+                                                   "SHA-256 fingerprint: %3.\n"
                                                    "Key length: %2 bits.\n"
                                                    "Are you sure you want to continue connecting?")
-                                        .arg(fingerprint, bits));
+                                        .arg(fingerprint, bits, sha256, context(t)));
     EXPECT_EQ(bits, QStringLiteral("2048"));
     ASSERT_TRUE(QFile::exists(keyFile()));
 
@@ -159,13 +188,13 @@ TEST_F(TunnelTest, CancelOfTheKeyQuestionGivesTheDeleteAndRestartMessage) {
     const TunnelRecord t = record(6, QStringLiteral("epsilon"));
     EXPECT_FALSE(m_controller->Start(t, 1));
     EXPECT_EQ(m_ui.questions.size(), 1);
-    EXPECT_EQ(m_ui.errors, QStringList({kNotVerified}));
+    EXPECT_EQ(m_ui.errors, QStringList({kNotVerified + QLatin1Char('\n') + context(t)}));
     EXPECT_FALSE(QFile::exists(keyFile()));
     EXPECT_FALSE(isListening(t.LocalPort));
     EXPECT_EQ(m_ui.offUiThreadCalls, 0);
 }
 
-TEST_F(TunnelTest, ChangedServerKeyIsRefusedUntilTheKeyIsDeletedAndTheProgramRestarted) {
+TEST_F(TunnelTest, ChangedServerKeyIsRefusedWithBothFingerprintsUntilTheKeyIsDeleted) {
     const TunnelRecord t = record(8, QStringLiteral("zeta"));
     ASSERT_TRUE(m_controller->Start(t, 1));
     ASSERT_TRUE(m_controller->Stop(t));
@@ -176,7 +205,17 @@ TEST_F(TunnelTest, ChangedServerKeyIsRefusedUntilTheKeyIsDeletedAndTheProgramRes
 
     ASSERT_TRUE(m_sshd.start(true).isEmpty());
     EXPECT_FALSE(m_controller->Start(t, 1));
-    EXPECT_EQ(m_ui.errors, QStringList({kNotVerified}));
+    const QString storedSha =
+        keygenFingerprint(m_sshd.hostKeyFile() + QStringLiteral(".pub"), QStringLiteral("sha256")).first;
+    const QString presentedSha =
+        keygenFingerprint(m_sshd.hostKeyFile(true) + QStringLiteral(".pub"), QStringLiteral("sha256")).first;
+    EXPECT_EQ(
+        m_ui.errors,
+        QStringList({kNotVerified +
+                     QStringLiteral("\nThe server 127.0.0.1 presented a different key than the one stored for it.\n"
+                                    "Stored key: %1\nPresented key: %2\n")
+                         .arg(storedSha, presentedSha) +
+                     context(t)}));
     EXPECT_EQ(m_ui.questions.size(), 1);
     EXPECT_FALSE(isListening(t.LocalPort));
     QFile f(keyFile());
@@ -184,16 +223,21 @@ TEST_F(TunnelTest, ChangedServerKeyIsRefusedUntilTheKeyIsDeletedAndTheProgramRes
     EXPECT_EQ(f.readAll(), stored);
     f.close();
 
-    // Deleting the file alone does not help: the key stays known until the program restarts.
+    // Delete host key forgets the key in memory too: the next start asks again, without a restart.
     EXPECT_TRUE(m_controller->Deletehostkey(t));
     EXPECT_EQ(m_ui.informations,
               QStringList({QStringLiteral("Host key deleted successful.\nRestart application and try again.")}));
-    EXPECT_FALSE(m_controller->Start(t, 1));
-    EXPECT_EQ(m_ui.errors.size(), 2);
+    EXPECT_FALSE(QFile::exists(keyFile()));
+    EXPECT_TRUE(m_controller->Start(t, 1));
+    EXPECT_EQ(m_ui.errors.size(), 1);
+    ASSERT_EQ(m_ui.questions.size(), 2);
+    EXPECT_TRUE(m_ui.questions.at(1).contains(QStringLiteral("Key length: 256 bits.")));
+    EXPECT_TRUE(m_ui.questions.at(1).contains(QStringLiteral("SHA-256 fingerprint: %1.").arg(presentedSha)));
+    // The new key is the one kept, on disk and after a restart.
+    ASSERT_TRUE(m_controller->Stop(t));
     restartProgram();
     EXPECT_TRUE(m_controller->Start(t, 1));
     EXPECT_EQ(m_ui.questions.size(), 2);
-    EXPECT_TRUE(m_ui.questions.at(1).contains(QStringLiteral("Key length: 256 bits.")));
 }
 
 TEST_F(TunnelTest, StartAllStartsEnabledRowsWithCredentialsAndSkipsTheRest) {
@@ -228,7 +272,9 @@ TEST_F(TunnelTest, StartAllWhoseLastTunnelFailsShowsOneErrorAndLogsNoStartedLine
     EXPECT_FALSE(m_controller->StartAll({bad, good, bad}));
     EXPECT_EQ(m_ui.errors.size(), 2);
     EXPECT_EQ(m_controller->runningIds(), QList<qint64>({1}));
-    EXPECT_EQ(m_ui.logs, QStringList({QStringLiteral("Starting all tunnels.")}));
+    ASSERT_EQ(m_ui.logs.size(), 3);
+    EXPECT_EQ(m_ui.logs.at(0), QStringLiteral("Starting all tunnels."));
+    EXPECT_TRUE(m_ui.logs.at(2).startsWith(failedLine(bad, QString())));
     EXPECT_EQ(m_controller->toolbar(), (TunnelController::Toolbar{false, true, true}));
 }
 
@@ -239,8 +285,11 @@ TEST_F(TunnelTest, RestartWhoseNewStartFailsLogsNoStartedLine) {
     m_ui.logs.clear();
     t.SSHPassword = QStringLiteral("changed-meanwhile");
     EXPECT_FALSE(m_controller->Restart(t));
-    EXPECT_EQ(m_ui.logs, QStringList({QStringLiteral("Stopping tunnel eta."), QStringLiteral("Tunnel eta stopped."),
-                                      QStringLiteral("Starting tunnel eta.")}));
+    EXPECT_EQ(m_ui.logs.mid(0, 3),
+              QStringList({QStringLiteral("Stopping tunnel eta."), QStringLiteral("Tunnel eta stopped."),
+                           QStringLiteral("Starting tunnel eta.")}));
+    ASSERT_EQ(m_ui.logs.size(), 4);
+    EXPECT_TRUE(m_ui.logs.at(3).startsWith(failedLine(t, QString())));
     EXPECT_EQ(m_ui.errors.size(), 1);
     EXPECT_FALSE(m_controller->isRunning(9));
     EXPECT_FALSE(isListening(t.LocalPort));
@@ -292,6 +341,55 @@ TEST_F(TunnelTest, StopAllWhileATunnelConnectsAbandonsThatStart) {
     EXPECT_FALSE(isListening(t.LocalPort));
     m_ui.whileAsking = nullptr;
     EXPECT_TRUE(m_controller->Start(t, 1));
+}
+
+// A server that never answers: Stop All while it connects gives the connect up at once (its socket closed,
+// no time-out waited out, no message) and the walk starts nothing more.
+TEST_F(TunnelTest, StopAllCancelsAConnectToASilentServerAndEndsTheWalk) {
+    SilentPort first, second;
+    TunnelRecord a = record(21, QStringLiteral("mu")), b = record(22, QStringLiteral("nu"));
+    a.SSHPort = first.port();
+    b.SSHPort = second.port();
+    QList<int> states;
+    QObject::connect(m_controller.get(), &TunnelController::stateChanged, [&](qint64 id, int state) {
+        states << state;
+        if (id == 21 && state == TunnelController::Connecting) {
+            QMetaObject::invokeMethod(
+                m_controller.get(),
+                [&] {
+                    // Once the connection has reached the server (which then says nothing).
+                    QDeadlineTimer reached(4000);
+                    while (first.connections() == 0 && !reached.hasExpired()) {
+                        QThread::msleep(5);
+                    }
+                    EXPECT_TRUE(m_controller->isConnecting());
+                    EXPECT_EQ(m_controller->connectingId(), 21);
+                    EXPECT_FALSE(m_controller->Start(a, 2));  // refused: a command runs
+                    EXPECT_TRUE(m_controller->StopAll());
+                },
+                Qt::QueuedConnection);
+        }
+    });
+    EXPECT_FALSE(m_controller->StartAll({a, b, record(23, QStringLiteral("xi"))}));
+    EXPECT_EQ(states, QList<int>({TunnelController::Connecting, TunnelController::Stopped}));
+    EXPECT_FALSE(m_controller->busy());
+    EXPECT_FALSE(m_controller->isConnecting());
+    EXPECT_TRUE(m_ui.errors.isEmpty());
+    EXPECT_TRUE(m_ui.questions.isEmpty());
+    EXPECT_EQ(m_ui.logs, QStringList({QStringLiteral("Starting all tunnels."), QStringLiteral("Stopping all tunnels."),
+                                      QStringLiteral("All tunnels stopped.")}));
+    EXPECT_EQ(first.connections(), 1);
+    EXPECT_TRUE(first.allClosedByClient());
+    EXPECT_EQ(second.connections(), 0);
+    EXPECT_TRUE(m_controller->runningIds().isEmpty());
+    EXPECT_EQ(m_controller->toolbar(), (TunnelController::Toolbar{true, false, false}));
+
+    // Without a cancel the same server fails by the time-out, and the message names the tunnel.
+    m_ui.logs.clear();
+    EXPECT_FALSE(m_controller->Start(b, 1));
+    EXPECT_EQ(m_ui.errors, QStringList({QStringLiteral("Timeout connecting to 127.0.0.1\n") + context(b)}));
+    EXPECT_EQ(m_ui.logs.value(1), failedLine(b, QStringLiteral("Timeout connecting to 127.0.0.1")));
+    EXPECT_TRUE(second.allClosedByClient());
 }
 
 TEST_F(TunnelTest, ATunnelWhoseServerWentAwayStillStopsAndStartsAgain) {

@@ -2,13 +2,17 @@
 // the destination: the Functions menu, the toolbar, the start after the log-in, Remove and closing.
 #include <QAction>
 #include <QBrush>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTableView>
+#include <QTcpServer>
 #include <QTest>
 #include <QToolButton>
+#include <cerrno>
+#include <cstring>
 
 #include "EchoServer.h"
 #include "ShellGuiFixture.h"
@@ -16,7 +20,9 @@
 #include "SshdServer.h"
 #include "TFrmVhod.h"
 #include "TarnwickStart.h"
+#include "TempFolder.h"
 #include "TestSockets.h"
+#include "Translations.h"
 #include "TunnelCommands.h"
 #include "TunnelListModel.h"
 #include "TunnelStore.h"
@@ -52,11 +58,45 @@ protected:
         ASSERT_TRUE(data->ReopenDatabase());
     }
 
-    // A tunnel through the test sshd to the echo server, on a free local port.
-    TunnelRecord addTunnel(const QString& name, const QString& password = SshdServer::password()) {
-        TunnelRecord t = loopbackTunnel(name, m_sshd.port(), SshdServer::userName(), password, m_echo.port());
+    // A tunnel through the test sshd (or the SSH port given) to the echo server, on a free local port.
+    TunnelRecord addTunnel(const QString& name, const QString& password = SshdServer::password(), int sshPort = 0) {
+        TunnelRecord t =
+            loopbackTunnel(name, sshPort ? sshPort : m_sshd.port(), SshdServer::userName(), password, m_echo.port());
         EXPECT_TRUE(TunnelStore(*data).InsUpdtarnwick(t, &t.ID));
         return t;
+    }
+    // Runs `f` from the event loop once the tunnel connects (the command is then waiting on it) and its
+    // connection has reached the silent server.
+    void whenConnecting(qint64 id, SilentPort& server, std::function<void()> f) {
+        const int before = server.connections();
+        auto pending = std::make_shared<std::function<void()>>([&server, before, f = std::move(f)] {
+            EXPECT_TRUE(QTest::qWaitFor([&] { return server.connections() > before; }, 4000));
+            f();
+        });
+        QObject::connect(
+            &w->tunnels(), &TunnelController::stateChanged, w.get(), [this, id, pending](qint64 which, int state) {
+                if (which == id && state == TunnelController::Connecting && *pending) {
+                    QMetaObject::invokeMethod(w.get(), std::exchange(*pending, nullptr), Qt::QueuedConnection);
+                }
+            });
+    }
+    QString rowText(qint64 id) const {
+        return w->tunnelModel()->index(w->tunnelModel()->rowOfId(id), TunnelListModel::TunnelName).data().toString();
+    }
+    static QString context(const TunnelRecord& t) {
+        return QStringLiteral("Tunnel %1: SSH server 127.0.0.1:%2, local port %3.")
+            .arg(t.TunnelName)
+            .arg(t.SSHPort)
+            .arg(t.LocalPort);
+    }
+    // ssh-keygen's SHA-256 fingerprint of a public key file ("SHA256:...").
+    static QString keygenSha256(const QString& publicKeyFile) {
+        QByteArray out;
+        runProgram(
+            QStringLiteral("ssh-keygen"),
+            {QStringLiteral("-l"), QStringLiteral("-E"), QStringLiteral("sha256"), QStringLiteral("-f"), publicKeyFile},
+            {}, &out);
+        return QString::fromUtf8(out).section(QLatin1Char(' '), 1, 1);
     }
     void open() {
         w = std::make_unique<TFormTarnwick>(*data);
@@ -299,6 +339,218 @@ TEST_F(MainWindowTunnelIntegrationTest, ClosingWhileStartAllConnectsStopsEveryTu
     EXPECT_FALSE(isListening(b.LocalPort));
     EXPECT_FALSE(data->ABSDatabase1().isOpen());
     EXPECT_EQ(hooked.texts().size(), 1);  // the question only, no error after the close
+}
+
+// Closing the window while Start All waits on a server that never answers: the connect is given up at once
+// (its socket closed, no time-out waited out), no further tunnel of the walk connects, and the closing
+// steps run as soon as the command has returned.
+TEST_F(MainWindowTunnelIntegrationTest, ClosingDuringStartAllEndsTheWalkAtOnce) {
+    SilentPort silent, never;
+    const TunnelRecord a = addTunnel(QStringLiteral("a silent"), SshdServer::password(), silent.port());
+    const TunnelRecord b = addTunnel(QStringLiteral("b never"), SshdServer::password(), never.port());
+    const TunnelRecord c = addTunnel(QStringLiteral("c real"));
+    open();
+    w->show();
+    QSignalSpy closed(w.get(), &TFormTarnwick::closed);
+    whenConnecting(a.ID, silent, [&] { w->close(); });
+    w->action("tbtnStart")->trigger();
+    QTRY_COMPARE_WITH_TIMEOUT(closed.size(), 1, 20000);
+    EXPECT_EQ(silent.connections(), 1);
+    EXPECT_TRUE(silent.allClosedByClient());
+    EXPECT_EQ(never.connections(), 0);
+    EXPECT_FALSE(isListening(c.LocalPort));
+    EXPECT_TRUE(hooked.asked().isEmpty());                        // neither the real server's key question nor an error
+    EXPECT_EQ(logLines(), QStringList{"Starting all tunnels."});  // no time-out, nothing started
+    EXPECT_TRUE(w->tunnels().runningIds().isEmpty());
+    EXPECT_FALSE(data->ABSDatabase1().isOpen());
+    EXPECT_FALSE(isListening(a.LocalPort));
+    EXPECT_FALSE(isListening(b.LocalPort));
+}
+
+// While a tunnel connects, its row and the status bar say so (in both languages), Stop and Stop All are
+// offered and cancel it at once, and the commands that must wait are disabled; afterwards all is back.
+TEST_F(MainWindowTunnelIntegrationTest, AConnectingTunnelShowsItAndStopOrStopAllCancelItAtOnce) {
+    SilentPort silent, next;
+    const TunnelRecord slow = addTunnel(QStringLiteral("slow"), SshdServer::password(), silent.port());
+    const TunnelRecord then = addTunnel(QStringLiteral("then"), SshdServer::password(), next.port());
+    open();
+    w->show();
+    const QStringList names = {"PStart", "PRestart", "PStop",   "tbtnStart",      "tbtnRestart", "tbtnStop",
+                               "New1",   "Edit1",    "Remove1", "Deletehostkey1", "Passwords1"};
+    const auto enabled = [&] {
+        QStringList on;
+        for (const QString& name : names) {
+            if (w->action(name)->isEnabled()) {
+                on << name;
+            }
+        }
+        if (w->findChild<QToolButton*>(QStringLiteral("btnPassControl"))->isEnabled()) {
+            on << QStringLiteral("btnPassControl");
+        }
+        return on;
+    };
+    auto* status = w->findChild<QLabel*>(QStringLiteral("StatusConnecting"));
+    ASSERT_TRUE(status);
+
+    for (const int language : {0, 1}) {
+        SCOPED_TRACE(language);
+        Translations::apply(language);
+        const QString connecting = language == 0 ? QStringLiteral("Connecting…") : QStringLiteral("Свързване…");
+
+        // Stop from the Functions menu on the tunnel that connects.
+        select(slow.ID);
+        w->log()->clear();
+        QString statusSeen, rowSeen;
+        QStringList enabledSeen;
+        whenConnecting(slow.ID, silent, [&] {
+            statusSeen = status->isVisibleTo(w.get()) ? status->text() : QString();
+            rowSeen = rowText(slow.ID);
+            enabledSeen = enabled();
+            w->action("PStop")->trigger();
+        });
+        w->action("PStart")->trigger();
+        EXPECT_EQ(statusSeen, connecting + QStringLiteral(" slow"));
+        EXPECT_EQ(rowSeen, QStringLiteral("slow (") + connecting + QLatin1Char(')'));
+        EXPECT_EQ(enabledSeen, (QStringList{"PStop", "tbtnStop"}));
+        if (language == 0) {
+            EXPECT_EQ(logLines(),
+                      (QStringList{"Starting tunnel slow.", "Stopping tunnel slow.", "Tunnel slow stopped."}));
+        } else {
+            EXPECT_EQ(logLines().size(), 3);
+        }
+        EXPECT_TRUE(hooked.asked().isEmpty());  // a cancelled start says nothing
+        EXPECT_FALSE(w->tunnels().isRunning(slow.ID));
+        EXPECT_TRUE(silent.allClosedByClient());
+        EXPECT_FALSE(status->isVisibleTo(w.get()));
+        EXPECT_EQ(rowText(slow.ID), QStringLiteral("slow"));
+        EXPECT_TRUE(enabled().contains(QStringLiteral("New1")));
+        EXPECT_TRUE(enabled().contains(QStringLiteral("btnPassControl")));
+        EXPECT_TRUE(w->action("tbtnStart")->isEnabled());
+
+        // Stop All during Start All: the walk ends with the tunnel that connects.
+        w->log()->clear();
+        whenConnecting(slow.ID, silent, [&] { w->action("tbtnStop")->trigger(); });
+        w->action("tbtnStart")->trigger();
+        EXPECT_EQ(next.connections(), 0);
+        EXPECT_TRUE(silent.allClosedByClient());
+        EXPECT_TRUE(hooked.asked().isEmpty());
+        if (language == 0) {
+            EXPECT_EQ(logLines(),
+                      (QStringList{"Starting all tunnels.", "Stopping all tunnels.", "All tunnels stopped."}));
+        }
+        EXPECT_EQ(toolbar(), std::make_tuple(true, false, false));
+        EXPECT_FALSE(status->isVisibleTo(w.get()));
+        EXPECT_FALSE(w->tunnels().busy());
+        EXPECT_FALSE(isListening(then.LocalPort));
+    }
+}
+
+// The host-key question and the start errors name the tunnel and its server; the question shows the SHA-256
+// fingerprint; a changed key is refused with both fingerprints; Delete host key lets the next start ask
+// again without a restart.
+TEST_F(MainWindowTunnelIntegrationTest, KeyQuestionAndErrorsNameTheTunnelAndDeleteHostKeyAsksAgain) {
+    const TunnelRecord t = addTunnel(QStringLiteral("keyed"));
+    open();
+    select(t.ID);
+    w->action("PStart")->trigger();
+    ASSERT_EQ(hooked.asked().size(), 1);
+    const QString first = keygenSha256(m_sshd.hostKeyFile() + QStringLiteral(".pub"));
+    const QString second = keygenSha256(m_sshd.hostKeyFile(true) + QStringLiteral(".pub"));
+    ASSERT_TRUE(first.startsWith(QStringLiteral("SHA256:")) && second.startsWith(QStringLiteral("SHA256:")));
+    const QStringList question = hooked.asked()[0].text.split(QLatin1Char('\n'));
+    ASSERT_EQ(question.size(), 6);
+    EXPECT_EQ(question[0], QStringLiteral("The authenticity of server can not be verified."));
+    EXPECT_EQ(question[1], context(t));
+    EXPECT_TRUE(question[2].startsWith(QStringLiteral("Fingerprint for the key received from server: ")));
+    EXPECT_EQ(question[3], QStringLiteral("SHA-256 fingerprint: %1.").arg(first));
+    ASSERT_TRUE(w->tunnels().isRunning(t.ID));
+    w->action("PStop")->trigger();
+
+    // The server's key changes: refused, with the stored and the presented fingerprints.
+    ASSERT_TRUE(m_sshd.start(true).isEmpty());
+    hooked.clear();
+    w->log()->clear();
+    w->action("PStart")->trigger();
+    ASSERT_EQ(hooked.asked().size(), 1);
+    EXPECT_EQ(hooked.asked()[0].kind, Dialogs::Kind::Error);
+    EXPECT_EQ(hooked.asked()[0].text,
+              QStringLiteral("Host key not verified.\nPlease delete host key, restart application and try again.\n"
+                             "The server 127.0.0.1 presented a different key than the one stored for it.\n"
+                             "Stored key: %1\nPresented key: %2\n")
+                      .arg(first, second) +
+                  context(t));
+    EXPECT_EQ(logLines(), (QStringList{"Starting tunnel keyed.",
+                                       QStringLiteral("Tunnel keyed did not start (SSH server 127.0.0.1:%1, local port "
+                                                      "%2): Host key not verified")
+                                           .arg(t.SSHPort)
+                                           .arg(t.LocalPort)}));
+
+    // Delete host key, then Start: asked again (the new key), no restart needed.
+    hooked.clear();
+    w->action("Deletehostkey1")->trigger();
+    EXPECT_EQ(hooked.texts(), QStringList{"Host key deleted successful.\nRestart application and try again."});
+    hooked.clear();
+    w->action("PStart")->trigger();
+    ASSERT_EQ(hooked.asked().size(), 1);
+    EXPECT_EQ(hooked.asked()[0].kind, Dialogs::Kind::Confirmation);
+    EXPECT_TRUE(hooked.asked()[0].text.contains(QStringLiteral("SHA-256 fingerprint: %1.").arg(second)));
+    EXPECT_TRUE(w->tunnels().isRunning(t.ID));
+    EXPECT_TRUE(carries(t));
+}
+
+// Start All over tunnels that fail: each error box says which tunnel and which server or port, after the
+// text it always had; the log has one line per failed tunnel.
+TEST_F(MainWindowTunnelIntegrationTest, StartAllErrorsNameEachTunnel) {
+    const int refused = freeLocalPort();
+    const TunnelRecord x = addTunnel(QStringLiteral("x refused"), SshdServer::password(), refused);
+    const TunnelRecord y = addTunnel(QStringLiteral("y refused"), SshdServer::password(), refused);
+    const TunnelRecord z = addTunnel(QStringLiteral("z taken"));
+    QTcpServer other;
+    ASSERT_TRUE(other.listen(QHostAddress::LocalHost, quint16(z.LocalPort)));
+    open();
+    w->action("tbtnStart")->trigger();
+    // x, y, the key question of z's server, z.
+    ASSERT_EQ(hooked.asked().size(), 4);
+    const QList<std::pair<int, TunnelRecord>> errors = {{0, x}, {1, y}, {3, z}};
+    for (const auto& [i, t] : errors) {
+        SCOPED_TRACE(t.TunnelName.toStdString());
+        EXPECT_EQ(hooked.asked()[i].kind, Dialogs::Kind::Error);
+        const QStringList lines = hooked.asked()[i].text.split(QLatin1Char('\n'));
+        ASSERT_EQ(lines.size(), 2);
+        EXPECT_FALSE(lines[0].isEmpty());
+        EXPECT_EQ(lines[1], context(t));
+    }
+    EXPECT_EQ(hooked.asked()[3].text.section(QLatin1Char('\n'), 0, 0),
+              QString::fromLocal8Bit(std::strerror(EADDRINUSE)));
+    EXPECT_NE(hooked.asked()[0].text, hooked.asked()[1].text);
+    const QStringList log = logLines();
+    ASSERT_EQ(log.size(), 4);
+    EXPECT_EQ(log[0], QStringLiteral("Starting all tunnels."));
+    EXPECT_TRUE(
+        log[1].startsWith(QStringLiteral("Tunnel x refused did not start (SSH server 127.0.0.1:%1, local port %2): ")
+                              .arg(refused)
+                              .arg(x.LocalPort)));
+    EXPECT_TRUE(
+        log[3].startsWith(QStringLiteral("Tunnel z taken did not start (SSH server 127.0.0.1:%1, local port %2): ")
+                              .arg(z.SSHPort)
+                              .arg(z.LocalPort)));
+}
+
+// Remove all tunnels while some run: they stop, and the toolbar no longer offers Restart All or Stop All.
+TEST_F(MainWindowTunnelIntegrationTest, RemoveAllWithRunningTunnelsLeavesNoStopOrRestartOffered) {
+    const TunnelRecord a = addTunnel(QStringLiteral("one"));
+    const TunnelRecord b = addTunnel(QStringLiteral("two"));
+    open();
+    w->action("tbtnStart")->trigger();
+    ASSERT_EQ(toolbar(), std::make_tuple(false, true, true));
+    hooked.answer(Dialogs::Yes);
+    w->action("Removeall1")->trigger();
+    EXPECT_EQ(w->tunnelModel()->rowCount(), 0);
+    EXPECT_TRUE(w->tunnels().runningIds().isEmpty());
+    EXPECT_FALSE(isListening(a.LocalPort));
+    EXPECT_FALSE(isListening(b.LocalPort));
+    EXPECT_FALSE(w->action("tbtnRestart")->isEnabled());
+    EXPECT_FALSE(w->action("tbtnStop")->isEnabled());
 }
 
 }  // namespace

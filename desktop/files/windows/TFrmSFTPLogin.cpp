@@ -247,7 +247,7 @@ void TFrmSFTPLogin::BDelHostKeyClick() {
     const QString port = m_EdPort->text();
     Result deleted = Result::failure(FileTexts::hostKeyNotDeleted());
     if (IsValidPort(port)) {
-        const HostKeyStore keys(m_data.MYAPPPATH(), SftpTarget::keyExtension(port.toInt()));
+        HostKeyStore keys(m_data.MYAPPPATH(), SftpTarget::keyExtension(port.toInt()));
         deleted = keys.deleteKeyFile(m_EdHost->text());
     }
     if (deleted) {
