@@ -46,10 +46,8 @@
         <translation>Хост</translation>
     </message>
     <message>
-        <source>Ivalid host:
-&#xd;</source>
-        <translation>Невалиден хост:
-&#xd;</translation>
+        <source>Ivalid host:</source>
+        <translation>Невалиден хост:</translation>
     </message>
 </context>
 <context>

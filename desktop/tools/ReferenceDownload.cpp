@@ -99,13 +99,13 @@ void ReferenceDownload::onFinished() {
     if (!reply) {
         return;
     }
-    if (m_error.isEmpty()) {
-        onReadyRead();
-    }
-    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     if (m_error.isEmpty() && reply->error() != QNetworkReply::NoError) {
         m_error = reply->errorString();
     }
+    if (m_error.isEmpty()) {
+        onReadyRead();  // what is left of the body
+    }
+    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     if (m_error.isEmpty() && status != 200) {
         m_error = QStringLiteral("HTTP %1").arg(status);
     }

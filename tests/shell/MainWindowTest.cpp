@@ -210,7 +210,7 @@ TEST_F(MainWindowTest, FunctionsMenuStatesOnEmptyAndNonEmptyList) {
     open(true);
     popUp();
     // Commands whose subsystem is not wired stay disabled even with a current row.
-    EXPECT_EQ(state("PingSSHHost1"), S(true, false));
+    EXPECT_EQ(state("PuttySSHHost1"), S(true, false));
     for (const QString& n : engine) {
         w->setFeatureReady(n, true);
     }

@@ -12,9 +12,14 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSettings>
+#include <QSslConfiguration>
+#include <QSslKey>
+#include <QSslServer>
+#include <QSslSocket>
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTcpServer>
+#include <QTemporaryDir>
 #include <QTcpSocket>
 #include <QTest>
 #include <QTreeWidget>
@@ -24,6 +29,7 @@
 #include "HostKeyStore.h"
 #include "NetToolsCommands.h"
 #include "ReferenceCommands.h"
+#include "ReferenceDownload.h"
 #include "ScriptedDialogs.h"
 #include "SshdServer.h"
 #include "TFrmProgress.h"
@@ -450,6 +456,66 @@ TEST_F(NetToolsCommandsTest, DownloadShowsProgressAndReplacesTheFileOnlyWhenWhol
     EXPECT_EQ(p->windowTitle(), QStringLiteral("Сваляне oui.txt"));
     EXPECT_EQ(p->SMessage()->text(), QStringLiteral("Свалянето не беше успешно!"));
     EXPECT_EQ(p->BAbort()->text(), QStringLiteral("Изход"));
+}
+
+// Over HTTPS the server's certificate is checked: a certificate nobody vouches for fails the download
+// and keeps the old file; once its issuer is trusted the same download succeeds.
+TEST_F(NetToolsCommandsTest, HttpsChecksTheCertificate) {
+    const QString openssl = QStandardPaths::findExecutable(QStringLiteral("openssl"));
+    if (openssl.isEmpty() || !QSslSocket::supportsSsl()) {
+        GTEST_SKIP() << "no TLS here";
+    }
+    QTemporaryDir tls;
+    QProcess make;
+    make.start(openssl, {"req", "-x509", "-newkey", "rsa:2048", "-nodes", "-days", "1", "-subj", "/CN=127.0.0.1",
+                         "-addext", "subjectAltName=IP:127.0.0.1", "-keyout", tls.path() + "/k.pem", "-out",
+                         tls.path() + "/c.pem"});
+    ASSERT_TRUE(make.waitForFinished(60000) && make.exitCode() == 0) << make.readAllStandardError().constData();
+    QFile keyFile(tls.path() + "/k.pem");
+    QFile certFile(tls.path() + "/c.pem");
+    ASSERT_TRUE(keyFile.open(QIODevice::ReadOnly) && certFile.open(QIODevice::ReadOnly));
+    const QSslCertificate cert(certFile.readAll());
+    QSslConfiguration serverTls = QSslConfiguration::defaultConfiguration();
+    serverTls.setLocalCertificate(cert);
+    serverTls.setPrivateKey(QSslKey(keyFile.readAll(), QSsl::Rsa));
+    QSslServer server;
+    server.setSslConfiguration(serverTls);
+    QObject::connect(&server, &QTcpServer::pendingConnectionAvailable, [&] {
+        while (QTcpSocket* s = server.nextPendingConnection()) {
+            QObject::connect(s, &QTcpSocket::readyRead, s, [s] {
+                if (s->readAll().contains("\r\n\r\n")) {
+                    s->write("HTTP/1.1 200 OK\r\nContent-Length: 3\r\nConnection: close\r\n\r\nnew");
+                    s->disconnectFromHost();
+                }
+            });
+        }
+    });
+    ASSERT_TRUE(server.listen(QHostAddress::LocalHost, 0));
+    set("URLOui", QStringLiteral("https://127.0.0.1:%1/oui.txt").arg(server.serverPort()));
+    writeList("oui.txt", "old");
+    std::optional<bool> outcome;
+    lists->UpdateDB_MAC_IP_HOST(3, false, [&](bool ok) { outcome = ok; });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return outcome.has_value(); }, 20000));
+    EXPECT_FALSE(*outcome);
+    EXPECT_EQ(readList("oui.txt"), "old");
+
+    const QSslConfiguration saved = QSslConfiguration::defaultConfiguration();
+    QSslConfiguration trusting = saved;
+    trusting.addCaCertificate(cert);
+    QSslConfiguration::setDefaultConfiguration(trusting);
+    const auto restore = qScopeGuard([&] { QSslConfiguration::setDefaultConfiguration(saved); });
+    // A new address, so no connection of the first attempt is reused.
+    server.close();
+    ASSERT_TRUE(server.listen(QHostAddress::LocalHost, 0));
+    set("URLOui", QStringLiteral("https://127.0.0.1:%1/oui.txt").arg(server.serverPort()));
+    outcome.reset();
+    QString error;
+    QObject::connect(lists->findChild<ReferenceDownload*>(), &ReferenceDownload::finished,
+                     [&](bool, const QString& e) { error = e; });
+    lists->UpdateDB_MAC_IP_HOST(3, false, [&](bool ok) { outcome = ok; });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return outcome.has_value(); }, 20000));
+    EXPECT_TRUE(*outcome) << error.toStdString();
+    EXPECT_EQ(readList("oui.txt"), "new");
 }
 
 TEST_F(NetToolsCommandsTest, DnsQueryFillsTheRecordList) {

@@ -110,10 +110,15 @@ protected:
         return ok;
     }
     bool ip(const QStringList& args) { return run(m_ip, args); }
-    // The tool's lines, run in the source namespace.
-    QStringList cli(const char* tool, const QString& host) {
+    // The tool's lines, run in the source namespace (as the given user: empty is root).
+    QStringList cli(const char* tool, const QString& host, const QString& user = QString()) {
         QString out;
-        run(m_ip, {"netns", "exec", m_src, QStringLiteral(NET_TOOL_CLI), QLatin1String(tool), host}, &out);
+        QStringList args{"netns", "exec", m_src};
+        if (!user.isEmpty()) {
+            args << QStringLiteral("setpriv") << "--reuid=" + user << "--regid=" + user << "--clear-groups";
+        }
+        args << QStringLiteral(NET_TOOL_CLI) << QLatin1String(tool) << host;
+        run(m_ip, args, &out);
         QStringList lines = out.split(QLatin1Char('\n'));
         if (!lines.isEmpty() && lines.last().isEmpty()) {
             lines.removeLast();
@@ -162,6 +167,35 @@ TEST_F(NetnsLab, TraceListsTheHopsInOrderAndStarsASilentRouter) {
     // becomes longer than any peer's allowance.
     ASSERT_TRUE(ip({"netns", "exec", m_rtr, "sysctl", "-qw", "net.ipv4.icmp_ratelimit=1000000"}));
     check(cli("trace", QStringLiteral("10.216.2.2")), QString());
+}
+
+// Without root: the ICMP datagram socket where the group may use it; where neither it nor a raw socket
+// is allowed, the error names both ways out; traceroute needs no privilege at all.
+TEST_F(NetnsLab, WithoutPrivilegePingUsesTheDatagramSocketOrSaysWhatIsMissing) {
+    if (QStandardPaths::findExecutable(QStringLiteral("setpriv")).isEmpty()) {
+        GTEST_SKIP() << "setpriv is missing";
+    }
+    const QString nobody = QStringLiteral("65534");
+    ASSERT_TRUE(ip({"netns", "exec", m_src, "sysctl", "-qw", "net.ipv4.ping_group_range=1 0"}));
+    QStringList lines = cli("ping", QStringLiteral("10.216.2.2"), nobody);
+    ASSERT_EQ(lines.size(), 2) << lines.join('\n').toStdString();
+    EXPECT_EQ(lines.at(0), QStringLiteral("Error accessing 10.216.2.2"));
+    EXPECT_TRUE(lines.at(1).startsWith(QStringLiteral("Cannot open an ICMP socket")));
+    EXPECT_TRUE(lines.at(1).contains(QStringLiteral("net.ipv4.ping_group_range")));
+    EXPECT_TRUE(lines.at(1).contains(QStringLiteral("CAP_NET_RAW")));
+
+    ASSERT_TRUE(ip({"netns", "exec", m_src, "sysctl", "-qw", "net.ipv4.ping_group_range=0 2147483647"}));
+    lines = cli("ping", QStringLiteral("10.216.2.2"), nobody);
+    ASSERT_EQ(lines.size(), 6) << lines.join('\n').toStdString();
+    EXPECT_EQ(lines.last(), QStringLiteral("Ping completed"));
+    // The datagram socket reports a silent address as a time-out too.
+    lines = cli("ping", QStringLiteral("10.216.9.7"), nobody);
+    EXPECT_EQ(lines, (QStringList{"Error accessing 10.216.9.7", "Request timed out: no reply within 2000 ms"}));
+
+    lines = cli("trace", QStringLiteral("10.216.2.2"), nobody);
+    ASSERT_EQ(lines.size(), 3) << lines.join('\n').toStdString();
+    EXPECT_TRUE(lines.at(0).endsWith(QStringLiteral(" ms   10.216.1.1")));
+    EXPECT_TRUE(lines.at(1).endsWith(QStringLiteral(" ms   10.216.2.2")));
 }
 
 // dnsmasq on 127.0.0.1 at a free port, authoritative for tw.test.

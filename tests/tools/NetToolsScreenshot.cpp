@@ -47,9 +47,8 @@ int main(int argc, char** argv) {
     dns.start(QStringLiteral("/usr/sbin/dnsmasq"),
               {"--keep-in-foreground", "--conf-file=/dev/null", "--no-resolv", "--no-hosts", "--listen-address=127.0.0.1",
                "--bind-interfaces", QStringLiteral("--port=%1").arg(port), "--log-facility=-", "--pid-file=",
-               "--user=root", "--auth-server=ns.tw.test", "--auth-zone=tw.test",
-               "--auth-soa=2026121601,hostmaster.tw.test", "--host-record=gw.tw.test,10.1.2.3",
-               "--mx-host=gw.tw.test,mail.tw.test,10", "--txt-record=gw.tw.test,\"v=spf1 -all\""});
+               "--user=root", "--host-record=gw.tw.test,10.1.2.3", "--mx-host=gw.tw.test,mail.tw.test,10",
+               "--txt-record=gw.tw.test,v=spf1 -all"});
     QByteArray started;
     QTest::qWaitFor(
         [&] {

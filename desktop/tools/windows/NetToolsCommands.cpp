@@ -54,7 +54,7 @@ std::optional<QString> NetToolsCommands::promptHost(QWidget* owner, const QStrin
     }
     remembered = *answer;
     if (!IsValidIPv4(*answer) && !IsValidHostName(*answer)) {
-        Dialogs::error(owner, tr("Ivalid host:\n\r") + *answer);
+        Dialogs::error(owner, (tr("Ivalid host:") + QStringLiteral("\n\r")) + *answer);
         return std::nullopt;
     }
     return answer;
@@ -129,13 +129,10 @@ void NetToolsCommands::MyTraceroute(QWidget* owner, const QString& HOST) {
 
 void NetToolsCommands::DNSRecordQuery1Click(QWidget*) {
     const std::optional<TunnelRecord> current = m_hooks.currentTunnel();
-    if (!current) {
-        return;
+    if (!current || m_dns->running()) {
+        return;  // one query run at a time; it ends within 21 time-outs
     }
-    if (m_dnsCancel) {
-        *m_dnsCancel = true;
-    }
-    m_dns->stop();
+    m_dns->stop();  // joins the thread of the run that ended
     m_hooks.showRecords();
     QTreeWidget* list = m_hooks.records;
     list->clear();
@@ -189,7 +186,7 @@ void NetToolsCommands::PingRemoteHost1Click(QWidget* owner) {
     QString command;
     // The remote host goes to the SSH host's shell: only a valid address or host name, quoted.
     if (!RemoteCommand::pingCommand(current->RemoteHost, command)) {
-        const QString text = tr("Ivalid host:\n\r") + current->RemoteHost;
+        const QString text = (tr("Ivalid host:") + QStringLiteral("\n\r")) + current->RemoteHost;
         Dialogs::error(box, text);
         m_hooks.log(text);
         return;
@@ -208,7 +205,12 @@ void NetToolsCommands::PingRemoteHost1Click(QWidget* owner) {
         disconnect(*ended);
         QApplication::restoreOverrideCursor();
         if (result) {
-            m_hooks.log(*output);
+            // The whole output as one block; its last line break is the one the log adds.
+            QString block = *output;
+            if (block.endsWith(QLatin1Char('\n'))) {
+                block.chop(1);
+            }
+            m_hooks.log(block);
             m_hooks.log(QStringLiteral("Ping completed"));
         } else {
             Dialogs::error(box, result.error());
