@@ -150,6 +150,7 @@ private:
     void wireSettings();
     void wireServerLink();
     void wireTools();
+    void wireNetTools();
     void wireFiles();
     void applyStoredStyle(const QString& style);
     void updateStatusBar();

@@ -44,7 +44,7 @@ const Caption kCaptions[] = {
     {"tbtnDownload", QT_TRANSLATE_NOOP("TFormTarnwick", "Download"), nullptr, true},
     {"tbtnAbout", QT_TRANSLATE_NOOP("TFormTarnwick", "About"), nullptr, true},
     {"sbSettings", nullptr, QT_TRANSLATE_NOOP("TFormTarnwick", "Settings"), true},
-    {"ipv4addressspace1", "ipv4-address-space.csv", nullptr, false},
+    {"ipv4addressspacecsv1", "ipv4-address-space.csv", nullptr, false},
     {"tldservlist1", "tld_serv_list", nullptr, false},
     {"ouitxt1", "oui.txt", nullptr, false},
     {"btnAddEdit", QT_TRANSLATE_NOOP("TFormTarnwick", "Add / Edit"), nullptr, true},
@@ -62,10 +62,10 @@ const Caption kCaptions[] = {
     {"PClearLog", QT_TRANSLATE_NOOP("TFormTarnwick", "Clear Log"), nullptr, true},
     {"SSHHostTools1", QT_TRANSLATE_NOOP("TFormTarnwick", "SSH Host Tools"), nullptr, true},
     {"PingSSHHost1", "Ping", nullptr, false},
-    {"TracerouteSSHHost1", "Traceroute", nullptr, false},
+    {"traceroute1", "Traceroute", nullptr, false},
     {"DNSRecordQuery1", QT_TRANSLATE_NOOP("TFormTarnwick", "DNS Record Query"), nullptr, true},
     {"PuttySSHHost1", "Putty", nullptr, false},
-    {"WhoISSSHHost1", "WhoIS", nullptr, false},
+    {"WhoIS1", "WhoIS", nullptr, false},
     {"SFTPSSHHost1", "SFTP", nullptr, false},
     {"SSHSSHHost1", "SSH", nullptr, false},
     {"RemoteHostTools1", QT_TRANSLATE_NOOP("TFormTarnwick", "Remote Host Tools"), nullptr, true},
@@ -98,10 +98,10 @@ const Caption kCaptions[] = {
     {"Exportfavorites1", QT_TRANSLATE_NOOP("TFormTarnwick", "Export favorites"), nullptr, true},
     {"Import1", QT_TRANSLATE_NOOP("TFormTarnwick", "Import"), nullptr, true},
     {"btnTools", QT_TRANSLATE_NOOP("TFormTarnwick", "Tools"), nullptr, true},
-    {"WhoIS1", "WhoIS", nullptr, false},
+    {"WhoIS2", "WhoIS", nullptr, false},
     {"MACAddressLookup2", QT_TRANSLATE_NOOP("TFormTarnwick", "MAC Address Lookup"), nullptr, true},
     {"Ping1", "Ping", nullptr, false},
-    {"Traceroute1", "Traceroute", nullptr, false},
+    {"raceroute1", "Traceroute", nullptr, false},
     {"PortScan2", QT_TRANSLATE_NOOP("TFormTarnwick", "Port Scan"), nullptr, true},
     {"SFTP1", "SFTP", nullptr, false},
     {"FileExplorer1", QT_TRANSLATE_NOOP("TFormTarnwick", "File Manager"), nullptr, true},
@@ -187,7 +187,7 @@ void TFormTarnwick::buildMenus() {
     addMenu(nullptr, "FavoritesMenu");
     addMenu(nullptr, "FavoritesPopup");
     QMenu* download = addMenu(nullptr, "DownloadMenu");
-    for (const char* name : {"ipv4addressspace1", "tldservlist1", "ouitxt1"}) {
+    for (const char* name : {"ipv4addressspacecsv1", "tldservlist1", "ouitxt1"}) {
         addAction(download, name);
     }
 
@@ -204,7 +204,7 @@ void TFormTarnwick::buildMenus() {
     addAction(functions, "Deletehostkey1");
     connect(addAction(functions, "PClearLog", false), &QAction::triggered, this, &TFormTarnwick::ClearLog);
     QMenu* sshTools = addMenu(functions, "SSHHostTools1");
-    for (const char* name : {"PingSSHHost1", "TracerouteSSHHost1", "DNSRecordQuery1", "PuttySSHHost1", "WhoISSSHHost1",
+    for (const char* name : {"PingSSHHost1", "traceroute1", "DNSRecordQuery1", "PuttySSHHost1", "WhoIS1",
                              "SFTPSSHHost1", "SSHSSHHost1"}) {
         addAction(sshTools, name);
     }
@@ -236,7 +236,7 @@ void TFormTarnwick::buildMenus() {
         addAction(database, name);
     }
     QMenu* tools = addMenu(nullptr, "ToolsMenu");
-    for (const char* name : {"WhoIS1", "MACAddressLookup2", "Ping1", "Traceroute1", "PortScan2", "SFTP1",
+    for (const char* name : {"WhoIS2", "MACAddressLookup2", "Ping1", "raceroute1", "PortScan2", "SFTP1",
                              "FileExplorer1", "InetIPInfo1"}) {
         addAction(tools, name);
     }

@@ -9,7 +9,7 @@ packages=(
     libsqlcipher-dev sqlcipher sqlite3
     libssh-dev libldns-dev libcpp-httplib-dev libssl-dev libmicrohttpd-dev
     libgtest-dev libgmock-dev libbenchmark-dev
-    openssh-server dnsmasq iperf3 socat xvfb xauth
+    openssh-server dnsmasq iperf3 socat xvfb xauth iputils-ping
 )
 
 missing=()

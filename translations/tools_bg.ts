@@ -39,4 +39,81 @@
         <translation>Не може да се осъществи връзка с %1:%2: %3</translation>
     </message>
 </context>
+<context>
+    <name>NetToolsCommands</name>
+    <message>
+        <source>Host</source>
+        <translation>Хост</translation>
+    </message>
+    <message>
+        <source>Ivalid host:</source>
+        <translation>Невалиден хост:</translation>
+    </message>
+</context>
+<context>
+    <name>ReferenceCommands</name>
+    <message>
+        <source>MAC Address Lookup</source>
+        <translation>Проверка на MAC адрес</translation>
+    </message>
+    <message>
+        <source>Invalid MAC address.</source>
+        <translation>Невалиден МАК адрес.</translation>
+    </message>
+    <message>
+        <source>Enter valid Remote Mac Address!</source>
+        <translation>Въведете валиден отдалечен Mac адрес!</translation>
+    </message>
+    <message>
+        <source>File </source>
+        <translation>Файл </translation>
+    </message>
+    <message>
+        <source> is out of date.</source>
+        <translation>е стар.</translation>
+    </message>
+    <message>
+        <source>Download file?</source>
+        <translation>Сваляне на файл </translation>
+    </message>
+    <message>
+        <source>Download </source>
+        <translation>Сваляне </translation>
+    </message>
+    <message>
+        <source>Downloading...</source>
+        <translation>Сваля...</translation>
+    </message>
+    <message>
+        <source>Abort</source>
+        <translation>Прекъсни</translation>
+    </message>
+    <message>
+        <source>Exit</source>
+        <translation>Изход</translation>
+    </message>
+    <message>
+        <source>Download is completed!</source>
+        <translation>Свалянето завърши успешно!</translation>
+    </message>
+    <message>
+        <source>Download is failed!</source>
+        <translation>Свалянето не беше успешно!</translation>
+    </message>
+    <message>
+        <source>Cannot open file %1: %2</source>
+        <translation>Файлът %1 не може да се отвори: %2</translation>
+    </message>
+    <message>
+        <source>No whois server is listed for %1; the answer comes from %2.</source>
+        <translation>Няма whois сървър за %1 в списъците; отговорът е от %2.</translation>
+    </message>
+</context>
+<context>
+    <name>ReferenceDownload</name>
+    <message>
+        <source>Aborted</source>
+        <translation>Прекъснато</translation>
+    </message>
+</context>
 </TS>

@@ -10,7 +10,7 @@ const QStringList& FunctionsMenuRules::tunnelItems() {
         QStringLiteral("SSHHostTools1"),
         QStringLiteral("RemoteHostTools1"),
         QStringLiteral("PingSSHHost1"),
-        QStringLiteral("TracerouteSSHHost1"),
+        QStringLiteral("traceroute1"),
         QStringLiteral("DNSRecordQuery1"),
         QStringLiteral("PuttySSHHost1"),
         QStringLiteral("PingRemoteHost1"),

@@ -50,3 +50,65 @@ QStringList ToolsSettings::rdpArguments(const QString& host, int port) {
     }
     return words;
 }
+
+namespace {
+
+QString text(const char* key, const char* fallback) {
+    const QString v = settings().value(QLatin1String(key)).toString().trimmed();
+    return v.isEmpty() ? QString::fromLatin1(fallback) : v;
+}
+
+int number(const char* key, int fallback, int low, int high) {
+    bool ok = false;
+    const int v = settings().value(QLatin1String(key)).toInt(&ok);
+    return ok && v >= low && v <= high ? v : fallback;
+}
+
+}  // namespace
+
+QString ToolsSettings::defaultHost() {
+    return text("ToolsDefaultHost", "www.wikipedia.org");
+}
+
+QString ToolsSettings::dnsResolver() {
+    return text("DNSResolver", "9.9.9.9");
+}
+
+int ToolsSettings::dnsPort() {
+    return number("DNSResolverPort", 53, 1, 65535);
+}
+
+int ToolsSettings::whoisPort() {
+    return number("WhoisPort", 43, 1, 65535);
+}
+
+QString ToolsSettings::whoisFallbackServer() {
+    return text("WhoisFallbackServer", "whois.iana.org");
+}
+
+int ToolsSettings::whoisTimeoutSeconds() {
+    return number("WhoisTimeout", 15, 1, 300);
+}
+
+QString ToolsSettings::referenceListUrl(int whatDb) {
+    switch (whatDb) {
+    case 1:
+        return text("URLIPv4AddressSpace", "https://www.iana.org/assignments/ipv4-address-space/ipv4-address-space.csv");
+    case 2:
+        return text("URLTldServList", "https://raw.githubusercontent.com/rfc1036/whois/next/tld_serv_list");
+    case 3:
+        return text("URLOui", "https://standards-oui.ieee.org/oui/oui.txt");
+    default:
+        return QString();
+    }
+}
+
+qint64 ToolsSettings::downloadMaxBytes() {
+    bool ok = false;
+    const qint64 v = settings().value(QStringLiteral("DownloadMaxBytes")).toLongLong(&ok);
+    return ok && v > 0 ? v : qint64(64) * 1024 * 1024;
+}
+
+void ToolsSettings::setValue(const QString& key, const QVariant& value) {
+    settings().setValue(key, value);
+}

@@ -210,7 +210,7 @@ TEST_F(MainWindowTest, FunctionsMenuStatesOnEmptyAndNonEmptyList) {
     open(true);
     popUp();
     // Commands whose subsystem is not wired stay disabled even with a current row.
-    EXPECT_EQ(state("PingSSHHost1"), S(true, false));
+    EXPECT_EQ(state("PuttySSHHost1"), S(true, false));
     for (const QString& n : engine) {
         w->setFeatureReady(n, true);
     }
@@ -220,7 +220,7 @@ TEST_F(MainWindowTest, FunctionsMenuStatesOnEmptyAndNonEmptyList) {
     EXPECT_EQ(state("PStop"), S(true, false));
     EXPECT_EQ(state("SSHHostTools1"), S(true, true));
     EXPECT_EQ(state("PingSSHHost1"), S(true, true));
-    EXPECT_EQ(state("TracerouteSSHHost1"), S(true, false));  // not wired
+    EXPECT_EQ(state("PuttySSHHost1"), S(true, false));  // not wired
     EXPECT_EQ(state("Deletehostkey1"), S(true, true));
 
     w->setRunningIds({w->currentTunnel()->ID});
@@ -243,8 +243,8 @@ TEST_F(MainWindowTest, FunctionsMenuStatesOnEmptyAndNonEmptyList) {
 
 TEST_F(MainWindowTest, LaterCommandsArePresentNamedAndDisabled) {
     open(true);
-    for (const char* n : {"Removeallfavourites1", "Backup1", "Import1", "WhoIS1", "InetIPInfo1", "tbtnRestart",
-                          "tbtnStop", "tbtnFavorites", "tbtnDownload"}) {
+    for (const char* n : {"Removeallfavourites1", "Backup1", "Import1", "WakeupRemoteHost1", "InetIPInfo1",
+                          "tbtnRestart", "tbtnStop", "tbtnFavorites", "PuttySSHRemoteHost1"}) {
         QAction* a = w->action(QLatin1String(n));
         ASSERT_TRUE(a) << n;
         EXPECT_FALSE(a->isEnabled()) << n;

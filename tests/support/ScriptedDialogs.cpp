@@ -26,7 +26,9 @@ Dialogs::Button ScriptedDialogs::message(QWidget*, Kind kind, const QString& tit
     return m_answers.isEmpty() ? defaultButton : m_answers.takeFirst();
 }
 
-std::optional<QString> ScriptedDialogs::input(QWidget*, const QString& title, const QString& label, const QString&) {
+std::optional<QString> ScriptedDialogs::input(QWidget*, const QString& title, const QString& label,
+                                              const QString& text) {
+    m_proposed.append(text);
     m_asked.append({Kind::Confirmation, title, label, Ok | Cancel, Ok});
     return m_inputs.isEmpty() ? std::nullopt : m_inputs.takeFirst();
 }

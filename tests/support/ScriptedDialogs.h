@@ -34,6 +34,8 @@ public:
     const QList<Asked>& asked() const { return m_asked; }
     QStringList texts() const;
     const QStringList& dialogsShown() const { return m_dialogsShown; }
+    // The text each input box proposed, in order.
+    const QStringList& proposedInputs() const { return m_proposed; }
     void clear() { m_asked.clear(); }
 
     Button message(QWidget* parent, Kind kind, const QString& title, const QString& text, Buttons buttons,
@@ -53,4 +55,5 @@ private:
     QStringList m_files;
     QList<std::pair<QString, std::function<void(QDialog&)>>> m_handlers;
     QStringList m_dialogsShown;
+    QStringList m_proposed;
 };

@@ -1,0 +1,129 @@
+#include "RemoteCommand.h"
+
+#include <libssh/libssh.h>
+
+#include <QElapsedTimer>
+
+#include "HostKeyStore.h"
+#include "ValueChecks.h"
+
+namespace {
+
+QString sessionError(ssh_session session) {
+    const QString text = QString::fromUtf8(ssh_get_error(session)).trimmed();
+    return text.isEmpty() ? QStringLiteral("SSH error") : text;
+}
+
+}  // namespace
+
+QString RemoteCommand::quote(const QString& argument) {
+    QString q = argument;
+    q.replace(QLatin1Char('\''), QStringLiteral("'\\''"));
+    return QLatin1Char('\'') + q + QLatin1Char('\'');
+}
+
+QString RemoteCommand::commandLine(const QString& program, const QStringList& arguments) {
+    QString line = program;
+    for (const QString& a : arguments) {
+        line += QLatin1Char(' ') + quote(a);
+    }
+    return line;
+}
+
+Result RemoteCommand::pingCommand(const QString& remoteHost, QString& command) {
+    if (!IsValidHost(remoteHost)) {
+        return Result::failure(QStringLiteral("Ivalid host:\n\r") + remoteHost);
+    }
+    command = QStringLiteral("ping ") + quote(remoteHost) + QStringLiteral(" -c 4");
+    return Result::success();
+}
+
+Result RemoteCommand::run(const Target& target, const QString& command, HostKeyStore& keys,
+                          const std::function<bool(const QString&)>& ask, const std::atomic<bool>& cancelled,
+                          QString& output) {
+    ssh_session session = ssh_new();
+    if (!session) {
+        return Result::failure(QStringLiteral("Cannot create an SSH session"));
+    }
+    const QByteArray host = target.host.toUtf8();
+    const QByteArray user = target.user.toUtf8();
+    const unsigned int port = unsigned(target.port);
+    const long timeout = target.timeoutSeconds;
+    const bool processConfig = false;
+    const int nodelay = 1;
+    ssh_options_set(session, SSH_OPTIONS_HOST, host.constData());
+    ssh_options_set(session, SSH_OPTIONS_PORT, &port);
+    ssh_options_set(session, SSH_OPTIONS_USER, user.constData());
+    ssh_options_set(session, SSH_OPTIONS_TIMEOUT, &timeout);
+    ssh_options_set(session, SSH_OPTIONS_PROCESS_CONFIG, &processConfig);
+    ssh_options_set(session, SSH_OPTIONS_NODELAY, &nodelay);
+    auto finish = [&](Result result) {
+        if (ssh_is_connected(session)) {
+            ssh_disconnect(session);
+        }
+        ssh_free(session);
+        return result;
+    };
+    if (ssh_connect(session) != SSH_OK) {
+        return finish(Result::failure(sessionError(session)));
+    }
+    ssh_key key = nullptr;
+    if (ssh_get_server_publickey(session, &key) != SSH_OK || !key) {
+        return finish(Result::failure(sessionError(session)));
+    }
+    const Result verified = keys.verify(target.host, key, ask);
+    ssh_key_free(key);
+    if (!verified) {
+        return finish(verified);
+    }
+    if (ssh_userauth_password(session, nullptr, target.password.toUtf8().constData()) != SSH_AUTH_SUCCESS) {
+        return finish(Result::failure(sessionError(session)));
+    }
+    ssh_channel channel = ssh_channel_new(session);
+    if (!channel) {
+        return finish(Result::failure(sessionError(session)));
+    }
+    auto closeChannel = [&](Result result) {
+        ssh_channel_close(channel);
+        ssh_channel_free(channel);
+        return finish(std::move(result));
+    };
+    if (ssh_channel_open_session(channel) != SSH_OK ||
+        ssh_channel_request_exec(channel, command.toUtf8().constData()) != SSH_OK) {
+        return closeChannel(Result::failure(sessionError(session)));
+    }
+    QByteArray out;
+    QByteArray err;
+    char buffer[4096];
+    QElapsedTimer quiet;
+    quiet.start();
+    while (!ssh_channel_is_eof(channel) || ssh_channel_poll(channel, 0) > 0 || ssh_channel_poll(channel, 1) > 0) {
+        if (cancelled) {
+            return closeChannel(Result::failure(QStringLiteral("Cancelled")));
+        }
+        bool any = false;
+        for (int isStderr : {0, 1}) {
+            const int n = ssh_channel_read_timeout(channel, buffer, sizeof(buffer), isStderr, 100);
+            if (n == SSH_ERROR) {
+                return closeChannel(Result::failure(sessionError(session)));
+            }
+            if (n > 0) {
+                (isStderr ? err : out).append(buffer, n);
+                any = true;
+            }
+        }
+        if (any) {
+            quiet.restart();
+        } else if (quiet.elapsed() > qint64(target.timeoutSeconds) * 1000) {
+            // Nothing for a whole time-out: the command hangs.
+            return closeChannel(Result::failure(QStringLiteral("The command did not answer within %1 s")
+                                                    .arg(target.timeoutSeconds)));
+        }
+        if (out.size() + err.size() > 1024 * 1024) {
+            break;
+        }
+    }
+    ssh_channel_send_eof(channel);
+    output = QString::fromUtf8(out + err);
+    return closeChannel(Result::success());
+}

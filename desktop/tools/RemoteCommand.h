@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <atomic>
+#include <functional>
+
+#include "Result.h"
+
+class HostKeyStore;
+
+// A command run on a tunnel's SSH host over an exec channel (libssh): connect with the host, port,
+// user and password and a time-out, check the server's key against the tunnel key store (a new key is
+// put to the user through `ask`), run the command, collect its output (stdout then stderr) until it
+// ends. Blocks its thread; bounded by the time-out on every step.
+class RemoteCommand {
+public:
+    struct Target {
+        QString host;
+        int port = 22;
+        QString user;
+        QString password;
+        int timeoutSeconds = 5;
+    };
+
+    // The command line of a program and its arguments for a POSIX shell: each argument in single quotes.
+    static QString commandLine(const QString& program, const QStringList& arguments);
+    // One argument in single quotes ("'" inside becomes '\'').
+    static QString quote(const QString& argument);
+
+    // The remote ping: "ping HOST -c 4" with the host quoted; fails for a host that is neither an IPv4
+    // address nor a host name.
+    static Result pingCommand(const QString& remoteHost, QString& command);
+
+    static Result run(const Target& target, const QString& command, HostKeyStore& keys,
+                      const std::function<bool(const QString& question)>& ask, const std::atomic<bool>& cancelled,
+                      QString& output);
+};
