@@ -16,6 +16,7 @@
 #include <QToolButton>
 
 #include "Translations.h"
+#include "ShellSettings.h"
 #include "TunnelListModel.h"
 #include "tarnwickf.h"
 
@@ -371,13 +372,35 @@ void TFormTarnwick::retranslateUi() {
     m_tabs->setTabText(1, tr("Log"));
     m_grid->setToolTip(tr("Double mouse click for favorites menu or Right mouse click for functions menu"));
     m_model->retranslate();
-    // Column widths: the designed number of characters, at least the title.
+    // Column widths: the designed number of characters, at least the title. The designed widths add up
+    // to more than the grid shows at the window's default size, which pushed Enable out of view: the wide
+    // text columns give up room (never below their titles) until the shown columns fit.
     const int charWidth = m_grid->fontMetrics().averageCharWidth();
     const QFontMetrics title(m_grid->horizontalHeader()->font());
+    QList<int> widths(TunnelListModel::ColumnCount);
+    QList<int> minimums(TunnelListModel::ColumnCount);
+    int total = 0;
+    int flexible = 0;
     for (int c = 0; c < TunnelListModel::ColumnCount; ++c) {
         const int chars = TunnelListModel::displayWidth(c);
-        m_grid->setColumnWidth(
-            c, qMax((chars > 0 ? chars : 8) * charWidth + 12, title.horizontalAdvance(TunnelListModel::label(c)) + 16));
+        minimums[c] = title.horizontalAdvance(TunnelListModel::label(c)) + 16;
+        widths[c] = qMax((chars > 0 ? chars : 8) * charWidth + 12, minimums[c]);
+        if (c == TunnelListModel::Remark || m_grid->isColumnHidden(c)) {
+            continue;
+        }
+        total += widths[c];
+        if (TunnelListModel::displayWidth(c) >= 20) {
+            flexible += widths[c] - minimums[c];
+        }
+    }
+    // The grid's width at the default window size: the window less the side panel (153) and frames.
+    const int room = ShellSettings::WindowState().width - 153 - 60;
+    const double cut = flexible > 0 && total > room ? qMin(1.0, double(total - room) / flexible) : 0.0;
+    for (int c = 0; c < TunnelListModel::ColumnCount; ++c) {
+        if (TunnelListModel::displayWidth(c) >= 20 && c != TunnelListModel::Remark) {
+            widths[c] -= int((widths[c] - minimums[c]) * cut + 0.5);
+        }
+        m_grid->setColumnWidth(c, widths[c]);
     }
     m_statusLabel->setText(tr("Remark: "));
     // 60 points in English, 80 in Bulgarian, and never narrower than the label.
