@@ -210,14 +210,12 @@ QWidget* TFormTarnwick::buildSidePanel() {
     m_SpeedButton1 = new QToolButton(panel);
     m_SpeedButton1->setObjectName(QStringLiteral("SpeedButton1"));
     m_SpeedButton1->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    // Red bold text through the palette and font, not a style sheet: a widget with its own style sheet
-    // keeps drawing with the style it was created under when the user switches styles.
+    // Red bold text through the font and the palette, not a style sheet: a widget with its own style
+    // sheet keeps drawing with the style it was created under when the user switches styles.
     QFont donateFont = m_SpeedButton1->font();
     donateFont.setBold(true);
     m_SpeedButton1->setFont(donateFont);
-    QPalette donatePalette;
-    donatePalette.setColor(QPalette::ButtonText, Qt::red);
-    m_SpeedButton1->setPalette(donatePalette);
+    applyDonatePalette();
     m_SpeedButton1->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     connect(m_SpeedButton1, &QToolButton::clicked, this,
             [] { QDesktopServices::openUrl(QUrl(ShellSettings::donationUrl())); });
@@ -227,6 +225,15 @@ QWidget* TFormTarnwick::buildSidePanel() {
     connect(m_BtnHide, &QPushButton::clicked, this, &TFormTarnwick::hideToTray);
     v->addWidget(m_BtnHide);
     return panel;
+}
+
+void TFormTarnwick::applyDonatePalette() {
+    if (m_SpeedButton1) {
+        // The style's colours with red text, taken again whenever the style changes.
+        QPalette p = QApplication::palette(m_SpeedButton1);
+        p.setColor(QPalette::ButtonText, Qt::red);
+        m_SpeedButton1->setPalette(p);
+    }
 }
 
 Result TFormTarnwick::create() {
@@ -331,6 +338,11 @@ void TFormTarnwick::changeEvent(QEvent* event) {
         if (m_passwordNote) {
             updatePasswordNote();
         }
+    }
+    if (event->type() == QEvent::StyleChange || event->type() == QEvent::PaletteChange ||
+        event->type() == QEvent::ApplicationPaletteChange) {
+        // A style switch changes the style first and the colours after: take them once both are in place.
+        QMetaObject::invokeMethod(this, &TFormTarnwick::applyDonatePalette, Qt::QueuedConnection);
     }
     QMainWindow::changeEvent(event);
 }

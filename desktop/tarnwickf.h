@@ -152,6 +152,8 @@ private:
     void wireSettings();
     // The status bar's note while the database uses the built-in default password (tarnwickf_settings.cpp).
     void updatePasswordNote();
+    // The Donate button's red text over the current style's colours.
+    void applyDonatePalette();
     void wireServerLink();
     void wireTools();
     void wireFiles();
