@@ -72,6 +72,12 @@ int main(int argc, char** argv) {
     const QHeaderView* header = w.grid()->horizontalHeader();
     const int enable = header->sectionViewportPosition(TunnelListModel::Enable) + header->sectionSize(TunnelListModel::Enable);
     err << "Enable column ends at " << enable << " of " << header->viewport()->width() << '\n';
-    return QProcess::execute(QStringLiteral("import"),
-                             {QStringLiteral("-window"), QStringLiteral("root"), QString::fromLocal8Bit(argv[2])});
+    // The window as drawn (frame excluded); the whole screen when ImageMagick's import is at hand.
+    const int rc = QProcess::execute(QStringLiteral("import"), {QStringLiteral("-window"), QStringLiteral("root"),
+                                                                 QString::fromLocal8Bit(argv[2])});
+    if (rc != 0 && !w.grab().save(QString::fromLocal8Bit(argv[2]))) {
+        err << "cannot save " << argv[2] << '\n';
+        return 1;
+    }
+    return 0;
 }
