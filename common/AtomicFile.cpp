@@ -1,11 +1,18 @@
 #include "AtomicFile.h"
 
+#include "PrivateFiles.h"
+
 #include <QFile>
 #include <QSaveFile>
 
 namespace {
 
 Result commit(QSaveFile& out, const QString& target) {
+    // The temporary file becomes the target: it is made private before it takes the target's place.
+    if (!out.setPermissions(PrivateFiles::kFile)) {
+        out.cancelWriting();
+        return Result::failure(QStringLiteral("Cannot make %1 private: %2").arg(target, out.errorString()));
+    }
     // QSaveFile flushes the temporary file to disk before renaming it over the target.
     if (!out.commit()) {
         return Result::failure(QStringLiteral("Cannot replace %1: %2").arg(target, out.errorString()));

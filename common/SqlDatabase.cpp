@@ -2,6 +2,7 @@
 
 #include <QFileInfo>
 
+#include "PrivateFiles.h"
 #include "SqlCipher.h"
 #include "SqlStatement.h"
 
@@ -49,6 +50,13 @@ Result SqlDatabase::openFile(const QString& fileName, const QByteArray* key, Ope
         flags = SQLITE_OPEN_READONLY;
     }
     const QByteArray path = QFileInfo(fileName).absoluteFilePath().toUtf8();
+    if (mode == OpenMode::ReadWriteCreate && !QFileInfo::exists(fileName)) {
+        // Created empty and private first; SQLite gives its journal the same permissions.
+        Result created = PrivateFiles::createEmpty(fileName);
+        if (!created) {
+            return Result::failure(QStringLiteral("Cannot open database %1: %2").arg(fileName, created.error()));
+        }
+    }
     sqlite3* db = nullptr;
     int rc = sqlite3_open_v2(path.constData(), &db, flags, nullptr);
     if (rc != SQLITE_OK) {

@@ -4,6 +4,7 @@
 
 #include <memory>
 
+class ShowRequest;
 class TDMData;
 class TFormTarnwick;
 class TFrmVhod;
@@ -26,11 +27,16 @@ public:
     TDMData& data() { return *m_data; }
     TFormTarnwick* mainWindow() const { return m_main.get(); }
     TFrmVhod* login() const { return m_login.get(); }
+    // Where a second start asks this copy to show its window.
+    ShowRequest* showRequest() const { return m_showRequest.get(); }
 
 private:
     std::unique_ptr<TDMData> m_data;
     std::unique_ptr<TFormTarnwick> m_main;
     std::unique_ptr<TFrmVhod> m_login;
     std::unique_ptr<TfmFileView> m_fileView;
+    std::unique_ptr<ShowRequest> m_showRequest;
+    // The PIN was given (or not asked): a second start may bring the main window up.
+    bool m_open = false;
     bool m_failed = false;
 };

@@ -1,7 +1,10 @@
 #include <QApplication>
 #include <QCoreApplication>
 
+#include "AppPaths.h"
 #include "Dialogs.h"
+#include "PrivateFiles.h"
+#include "ShowRequest.h"
 #include "SingleInstance.h"
 #include "TarnwickStart.h"
 #include "tarnwickf.h"
@@ -11,16 +14,22 @@ const QString kMutexName = QStringLiteral("TARNWICK-6EACD0BF-F3E0-44D9-91E7-4746
 }
 
 int main(int argc, char** argv) {
+    // Every file and folder the program (and its libraries) creates is private to the user.
+    PrivateFiles::restrictProcess();
     // A second copy ends at once, before it touches the display: no window, no message (not even the
     // toolkit's notes about the environment).
     const QtMessageHandler previous =
         qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
     SingleInstance instance(kMutexName);
     const bool first = instance.tryAcquire();
-    qInstallMessageHandler(previous);
     if (!first && instance.error().isEmpty()) {
+        // The running copy may be hidden in the tray: it is told to show its window. Still no window and
+        // no message here.
+        QCoreApplication core(argc, argv);
+        ShowRequest::send(AppPaths::dataFolder());
         return 0;
     }
+    qInstallMessageHandler(previous);
 
     QApplication app(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("Drennic Software"));

@@ -210,7 +210,12 @@ QWidget* TFormTarnwick::buildSidePanel() {
     m_SpeedButton1 = new QToolButton(panel);
     m_SpeedButton1->setObjectName(QStringLiteral("SpeedButton1"));
     m_SpeedButton1->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    m_SpeedButton1->setStyleSheet(QStringLiteral("color: red; font-weight: bold;"));
+    // Red bold text through the font and the palette, not a style sheet: a widget with its own style
+    // sheet keeps drawing with the style it was created under when the user switches styles.
+    QFont donateFont = m_SpeedButton1->font();
+    donateFont.setBold(true);
+    m_SpeedButton1->setFont(donateFont);
+    applyDonatePalette();
     m_SpeedButton1->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     connect(m_SpeedButton1, &QToolButton::clicked, this,
             [] { QDesktopServices::openUrl(QUrl(ShellSettings::donationUrl())); });
@@ -222,10 +227,22 @@ QWidget* TFormTarnwick::buildSidePanel() {
     return panel;
 }
 
+void TFormTarnwick::applyDonatePalette() {
+    if (m_SpeedButton1) {
+        // The style's colours with red text, taken again whenever the style changes.
+        QPalette p = QApplication::palette(m_SpeedButton1);
+        p.setColor(QPalette::ButtonText, Qt::red);
+        m_SpeedButton1->setPalette(p);
+    }
+}
+
 Result TFormTarnwick::create() {
     ReadRegWindowState();
     strtools.clear();
     strtools1.clear();
+    // Files left open to other users (by an older version, or copied in) are made private before the
+    // store is opened; the log says which once the language is known.
+    const QList<PrivateFiles::Repaired> repaired = m_data.repairFileModes();
     Result r = m_data.CreateDataBase(true);
     if (r) {
         r = m_data.ReopenDatabase();
@@ -239,6 +256,11 @@ Result TFormTarnwick::create() {
     }
     LoadSettings();
     ChangeLanguage();
+    for (const PrivateFiles::Repaired& path : repaired) {
+        appendLog(path.changed ? tr("%1 was open to other users (mode %2); it is now private.").arg(path.path, path.oldMode)
+                               : tr("%1 is open to other users (mode %2) and could not be made private.")
+                                     .arg(path.path, path.oldMode));
+    }
     wireSettings();
     wireServerLink();
     wireTools();
@@ -313,11 +335,20 @@ void TFormTarnwick::ChangeLanguage() {
 void TFormTarnwick::changeEvent(QEvent* event) {
     if (event->type() == QEvent::LanguageChange) {
         retranslateUi();
+        if (m_passwordNote) {
+            updatePasswordNote();
+        }
+    }
+    if (event->type() == QEvent::StyleChange || event->type() == QEvent::PaletteChange ||
+        event->type() == QEvent::ApplicationPaletteChange) {
+        // A style switch changes the style first and the colours after: take them once both are in place.
+        QMetaObject::invokeMethod(this, &TFormTarnwick::applyDonatePalette, Qt::QueuedConnection);
     }
     QMainWindow::changeEvent(event);
 }
 
 void TFormTarnwick::showEvent(QShowEvent* event) {
     FromLogin = false;
+    allowPublicAddress();
     QMainWindow::showEvent(event);
 }

@@ -98,6 +98,8 @@ public:
 
     // Start-up after the log-in: tray icon, window shown unless hidden, Start All when asked.
     void afterLogin();
+    // The public address is asked for only once the PIN was given (or the window shown without it).
+    void allowPublicAddress();
     void popupToolsFromLogin(const QPoint& globalPos);
     void addTrayIcon();
     QSystemTrayIcon* trayIcon() const { return m_tray; }
@@ -148,6 +150,10 @@ private:
     void applyReadiness();
     void retranslateUi();
     void wireSettings();
+    // The status bar's note while the database uses the built-in default password (tarnwickf_settings.cpp).
+    void updatePasswordNote();
+    // The Donate button's red text over the current style's colours.
+    void applyDonatePalette();
     void wireServerLink();
     void wireTools();
     void wireNetTools();
@@ -204,6 +210,7 @@ private:
     QLabel* m_STInfo = nullptr;
     QLabel* m_statusLabel = nullptr;
     QLabel* m_statusRemark = nullptr;
+    QLabel* m_passwordNote = nullptr;
     QCheckBox* m_ChAddWinStartup = nullptr;
     std::function<void(const QString&)> m_pinSaved;
     QCheckBox* m_ChActive = nullptr;

@@ -6,6 +6,7 @@
 #include <QCursor>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLayout>
 #include <QMenu>
 #include <QPushButton>
 #include <QStatusBar>
@@ -16,6 +17,7 @@
 #include <QToolButton>
 
 #include "Translations.h"
+#include "ShellSettings.h"
 #include "TunnelListModel.h"
 #include "tarnwickf.h"
 
@@ -371,13 +373,38 @@ void TFormTarnwick::retranslateUi() {
     m_tabs->setTabText(1, tr("Log"));
     m_grid->setToolTip(tr("Double mouse click for favorites menu or Right mouse click for functions menu"));
     m_model->retranslate();
-    // Column widths: the designed number of characters, at least the title.
+    // Column widths: the designed number of characters, at least the title. The designed widths add up
+    // to more than the grid shows at the window's default size, which pushed Enable out of view: the shown
+    // columns give up room in proportion (never below their titles) until they fit.
     const int charWidth = m_grid->fontMetrics().averageCharWidth();
     const QFontMetrics title(m_grid->horizontalHeader()->font());
+    QList<int> widths(TunnelListModel::ColumnCount);
+    QList<int> minimums(TunnelListModel::ColumnCount);
+    int total = 0;
+    int flexible = 0;
     for (int c = 0; c < TunnelListModel::ColumnCount; ++c) {
         const int chars = TunnelListModel::displayWidth(c);
-        m_grid->setColumnWidth(
-            c, qMax((chars > 0 ? chars : 8) * charWidth + 12, title.horizontalAdvance(TunnelListModel::label(c)) + 16));
+        minimums[c] = title.horizontalAdvance(TunnelListModel::label(c)) + 16;
+        widths[c] = qMax((chars > 0 ? chars : 8) * charWidth + 12, minimums[c]);
+        if (c == TunnelListModel::Remark || m_grid->isColumnHidden(c)) {
+            continue;
+        }
+        total += widths[c];
+        flexible += widths[c] - minimums[c];
+    }
+    // The side panel is at least 153 wide and as wide as its longest caption in this language (a fixed
+    // minimum alone let the layout clip the captions at the window's minimum size).
+    QWidget* panel = findChild<QWidget*>(QStringLiteral("Panel1"));
+    panel->setMinimumWidth(qMax(153, panel->layout()->sizeHint().width()));
+    // The grid's width at the default window size: the window less the side panel, the grid's row
+    // header, frames and margins.
+    const int room = ShellSettings::WindowState().width - panel->minimumWidth() - 60;
+    const double cut = flexible > 0 && total > room ? qMin(1.0, double(total - room) / flexible) : 0.0;
+    for (int c = 0; c < TunnelListModel::ColumnCount; ++c) {
+        if (c != TunnelListModel::Remark && !m_grid->isColumnHidden(c)) {
+            widths[c] -= int((widths[c] - minimums[c]) * cut + 0.5);
+        }
+        m_grid->setColumnWidth(c, widths[c]);
     }
     m_statusLabel->setText(tr("Remark: "));
     // 60 points in English, 80 in Bulgarian, and never narrower than the label.

@@ -20,7 +20,15 @@
 #include "TunnelListModel.h"
 #include "tarnwickf.h"
 
+void TFormTarnwick::allowPublicAddress() {
+    if (!m_info->publicAllowed()) {
+        m_info->setPublicAllowed(true);
+        m_info->refresh(ShellSettings::ipInfoUrl());
+    }
+}
+
 void TFormTarnwick::afterLogin() {
+    allowPublicAddress();
     addTrayIcon();
     if (!m_ChHide->isChecked() || !canHide()) {
         show();

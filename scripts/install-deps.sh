@@ -9,7 +9,9 @@ packages=(
     libsqlcipher-dev sqlcipher sqlite3
     libssh-dev libldns-dev libcpp-httplib-dev libssl-dev libmicrohttpd-dev
     libgtest-dev libgmock-dev libbenchmark-dev
+    qtkeychain-qt6-dev qt6-translations-l10n
     openssh-server dnsmasq iperf3 socat xvfb xauth iputils-ping
+    dbus-daemon gnome-keyring
 )
 
 missing=()

@@ -6,6 +6,7 @@
 #include <QFileInfo>
 
 #include "HttpFrontend.h"
+#include "PrivateFiles.h"
 #include "ServerContext.h"
 #include "ServerMethodsTarnwick.h"
 #include "SqlDatabase.h"
@@ -35,6 +36,14 @@ bool TarnwickServerMng::ServiceStart() {
         m_fileLog.write(QStringLiteral("Error! ") + loaded.error());
         m_configurationError = true;
         return false;
+    }
+    // Files left open to other users by an older version are made private, each with a log line.
+    QList<PrivateFiles::Repaired> modes = PrivateFiles::repair(m_home);
+    modes += PrivateFiles::repairFile(m_config.DatabaseName);
+    for (const PrivateFiles::Repaired& path : modes) {
+        m_fileLog.write(QStringLiteral("%1 was open to other users (mode %2); %3")
+                            .arg(path.path, path.oldMode,
+                                 path.changed ? QStringLiteral("it is now private.") : QStringLiteral("it could not be changed.")));
     }
     // A put cut short by a crash can leave its incoming copy (with its journals) and an unfinished backup
     // copy behind; neither was ever in use.

@@ -5,6 +5,7 @@
 #include <sys/resource.h>
 
 #include "ServiceInstaller.h"
+#include "PrivateFiles.h"
 #include "ServiceManager.h"
 #include "ServiceSignals.h"
 #include "SystemLog.h"
@@ -47,6 +48,8 @@ int installOrRemove(bool install) {
 }  // namespace
 
 int main(int argc, char* argv[]) {
+    // The database, its backups, the INI (it may hold the password) and the log are private.
+    PrivateFiles::restrictProcess();
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments().mid(1);
     if (args.contains(QStringLiteral("/install"), Qt::CaseInsensitive)) {

@@ -4,6 +4,26 @@
 <context>
     <name>TFrmConf</name>
     <message>
+        <source>Database password</source>
+        <translation>Парола на базата данни</translation>
+    </message>
+    <message>
+        <source>Encrypts the local database. The server link needs the same password as PASSWORD in TarnwickServer.ini.</source>
+        <translation>Шифрира локалната база данни. Връзката със сървъра изисква същата парола като PASSWORD в TarnwickServer.ini.</translation>
+    </message>
+    <message>
+        <source>The database password cannot be empty.</source>
+        <translation>Паролата на базата данни не може да бъде празна.</translation>
+    </message>
+    <message>
+        <source>The database password was not changed: %1</source>
+        <translation>Паролата на базата данни не беше сменена: %1</translation>
+    </message>
+    <message>
+        <source>No secret service answered: the database password is kept in the settings file, which only you can read.</source>
+        <translation>Няма отговор от услуга за пазене на тайни: паролата на базата данни се пази във файла с настройки, който само вие можете да четете.</translation>
+    </message>
+    <message>
         <source>Settings</source>
         <translation>Настройки</translation>
     </message>

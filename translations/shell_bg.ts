@@ -23,6 +23,18 @@
         <translation>Свързване… %1</translation>
     </message>
     <message>
+        <source>%1 was open to other users (mode %2); it is now private.</source>
+        <translation>%1 беше достъпен за други потребители (права %2); вече е личен.</translation>
+    </message>
+    <message>
+        <source>%1 is open to other users (mode %2) and could not be made private.</source>
+        <translation>%1 е достъпен за други потребители (права %2) и не можа да стане личен.</translation>
+    </message>
+    <message>
+        <source>The database uses the built-in default password: &lt;a href=&quot;settings&quot;&gt;set your own in Settings&lt;/a&gt;</source>
+        <translation>Базата данни използва вградената парола по подразбиране: &lt;a href=&quot;settings&quot;&gt;задайте своя в Настройки&lt;/a&gt;</translation>
+    </message>
+    <message>
         <source>Tunnels</source>
         <translation>Тунели</translation>
     </message>

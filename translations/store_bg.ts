@@ -202,4 +202,35 @@
         <translation>Смяна на всички SSH Пароли</translation>
     </message>
 </context>
+<context>
+    <name>TDMData</name>
+    <message>
+        <source>Cannot prepare database %1: %2</source>
+        <translation>Базата данни %1 не може да бъде подготвена: %2</translation>
+    </message>
+    <message>
+        <source>Cannot open database %1: the file does not exist</source>
+        <translation>Базата данни %1 не може да бъде отворена: файлът не съществува</translation>
+    </message>
+    <message>
+        <source>The database password cannot be empty.</source>
+        <translation>Паролата на базата данни не може да бъде празна.</translation>
+    </message>
+    <message>
+        <source>Cannot create a copy of %1: %2</source>
+        <translation>Не може да бъде създадено копие на %1: %2</translation>
+    </message>
+    <message>
+        <source>Cannot change the database password: %1</source>
+        <translation>Паролата на базата данни не може да бъде сменена: %1</translation>
+    </message>
+    <message>
+        <source>The re-keyed copy did not open with the new password: %1</source>
+        <translation>Прешифрованото копие не се отвори с новата парола: %1</translation>
+    </message>
+    <message>
+        <source>Cannot replace %1 with its re-keyed copy</source>
+        <translation>%1 не може да бъде заменен с прешифрованото си копие</translation>
+    </message>
+</context>
 </TS>

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QCoreApplication>
 #include <QString>
 
 #include "Clock.h"
@@ -9,6 +10,8 @@
 // data folder + "tarnwick/tarnwick_" + file-date stamp + ".abs". A backup never overwrites another one:
 // a second copy within the same two-second stamp fails.
 class LocalBackup {
+    Q_DECLARE_TR_FUNCTIONS(LocalBackup)
+
 public:
     static QString fileName(const QString& dataFolder, const Clock& clock = Clock::current());
     // Copies databaseFile to its backup name, creating the backup folder when missing; the backup's path

@@ -9,7 +9,7 @@
 
 QString ServerAnswer::failureText() const {
     if (status == 0) {
-        return transportError.isEmpty() ? QStringLiteral("The server did not answer") : transportError;
+        return transportError.isEmpty() ? ServerConnection::tr("The server did not answer") : transportError;
     }
     if (status == 401) {
         return QStringLiteral("Invalid Username or Password.");
@@ -18,7 +18,7 @@ QString ServerAnswer::failureText() const {
     if (status == 200) {
         return answer;
     }
-    return answer.isEmpty() ? QStringLiteral("The server answered with HTTP status %1").arg(status) : answer;
+    return answer.isEmpty() ? ServerConnection::tr("The server answered with HTTP status %1").arg(status) : answer;
 }
 
 ServerConnection::ServerConnection(const QString& host, int port, const QString& user, const QString& password)
@@ -28,15 +28,15 @@ Result ServerConnection::fromServconf(const ServconfRecord& config, ServerConnec
     // Old files keep the host in a fixed-width column.
     const QString host = config.HOST.trimmed();
     if (host.isEmpty()) {
-        return Result::failure(QStringLiteral("No server host is set"));
+        return Result::failure(tr("No server host is set"));
     }
     QHostAddress address;
     if (!IsValidHost(host) && !address.setAddress(host)) {
-        return Result::failure(QStringLiteral("Invalid server host: %1").arg(host));
+        return Result::failure(tr("Invalid server host: %1").arg(host));
     }
     const int port = config.PORT.value_or(kDefaultPort);
     if (port < 1 || port > 65535) {
-        return Result::failure(QStringLiteral("Invalid server port: %1").arg(port));
+        return Result::failure(tr("Invalid server port: %1").arg(port));
     }
     out = ServerConnection(host, port, config.USER, config.PASS);
     return Result::success();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QCoreApplication>
 #include <QString>
 
 #include "Result.h"
@@ -23,6 +24,8 @@ struct ServerAnswer {
 // /TServerMethodsTarnwick/<Method> with Basic credentials (see docs/protocol.md). A value type: a copy
 // may be handed to a worker thread, and call() may run on any thread.
 class ServerConnection {
+    Q_DECLARE_TR_FUNCTIONS(ServerConnection)
+
 public:
     static constexpr int kDefaultPort = 21200;
 

@@ -9,6 +9,7 @@
 #include "LocalBackup.h"
 #include "PacketEnvelope.h"
 #include "Schema.h"
+#include "SqlDatabase.h"
 #include "ServconfRecord.h"
 #include "ServerLinkSettings.h"
 #include "TDMData.h"
@@ -93,7 +94,7 @@ Result ServerLinkActions::CheckAndConnect() {
     }
     if (answer.body != kProbe) {
         m_connection = ServerConnection();
-        return Result::failure(QStringLiteral("%1 does not answer as TarnwickServer").arg(connection.address()));
+        return Result::failure(tr("%1 does not answer as TarnwickServer").arg(connection.address()));
     }
     return Result::success();
 }
@@ -107,12 +108,20 @@ ServerLinkActions::Outcome ServerLinkActions::GetDatabase() {
     // The file must be one of ours and open with our database password before it replaces anything.
     QTemporaryFile received(m_data.MYAPPPATH() + QStringLiteral("tarnwick.abs.received-XXXXXX"));
     if (!received.open() || received.write(answer.body) != answer.body.size() || !received.flush()) {
-        return failed(QStringLiteral("Cannot keep the received database: %1").arg(received.errorString()));
+        return failed(tr("Cannot keep the received database: %1").arg(received.errorString()));
     }
     received.close();
-    const Result ours = Schema::checkFileIsOurs(received.fileName(), DatabaseSettings::password());
+    {
+        SqlDatabase probe;
+        if (!probe.open(received.fileName(), m_data.password(), SqlDatabase::OpenMode::ReadOnly)) {
+            return failed(tr("The received database does not open with this computer's database password: the "
+                             "passwords differ. Set the same database password in Settings here and as PASSWORD "
+                             "in TarnwickServer.ini."));
+        }
+    }
+    const Result ours = Schema::checkFileIsOurs(received.fileName(), m_data.password());
     if (!ours) {
-        return failed(QStringLiteral("The received file is not a usable Tarnwick database: %1").arg(ours.error()));
+        return failed(tr("The received file is not a usable Tarnwick database: %1").arg(ours.error()));
     }
     Result r = backupAndReplace([&] {
         Result written = AtomicFile::write(m_data.databaseFileName(), answer.body);
@@ -141,7 +150,7 @@ ServerLinkActions::Outcome ServerLinkActions::PutDatabase() {
     Result reopened = reopenDatabase();
     if (!readError.isEmpty()) {
         reloadTunnels();
-        return failed(QStringLiteral("Cannot read %1: %2").arg(m_data.databaseFileName(), readError));
+        return failed(tr("Cannot read %1: %2").arg(m_data.databaseFileName(), readError));
     }
     if (!reopened) {
         reloadTunnels();
@@ -177,7 +186,7 @@ ServerLinkActions::Outcome ServerLinkActions::GetTunnelsTLogins() {
     const auto logins = parsed.packets.constFind(QStringLiteral("tlogins"));
     if (tunnels == parsed.packets.constEnd() || logins == parsed.packets.constEnd()) {
         reloadTunnels();
-        return failed(QStringLiteral("The server sent no tunnel or logins packet"));
+        return failed(tr("The server sent no tunnel or logins packet"));
     }
     // Refuse packets the merge cannot load before the local data is touched.
     r = TunnelMerge::checkPackets(*tunnels, *logins);

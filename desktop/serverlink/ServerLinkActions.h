@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QCoreApplication>
 #include <QString>
 #include <functional>
 
@@ -20,6 +21,8 @@ class TDMData;
 // closed only for the short local steps (reading the file to send, backup and replacement). Running
 // tunnels are left alone.
 class ServerLinkActions {
+    Q_DECLARE_TR_FUNCTIONS(ServerLinkActions)
+
 public:
     struct Hooks {
         // Around every close and reopen of the local database.

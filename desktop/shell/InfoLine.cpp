@@ -47,7 +47,7 @@ void InfoLine::refresh(const QUrl& ipInfoBase) {
         path.chop(1);
     }
     url.setPath(path + QStringLiteral("/json"));
-    if (!url.isValid() || url.scheme().isEmpty()) {
+    if (!m_publicAllowed || !url.isValid() || url.scheme().isEmpty()) {
         emit changed();
         return;
     }
@@ -56,6 +56,12 @@ void InfoLine::refresh(const QUrl& ipInfoBase) {
     m_reply = m_network->get(request);
     QNetworkReply* reply = m_reply;
     connect(reply, &QNetworkReply::finished, this, [this, reply] { publicFinished(reply); });
+    // An answer larger than any address report is not read to its end.
+    connect(reply, &QNetworkReply::downloadProgress, this, [reply](qint64 received, qint64) {
+        if (received > kMaxAnswerBytes) {
+            reply->abort();
+        }
+    });
     emit changed();
 }
 
@@ -66,8 +72,8 @@ void InfoLine::publicFinished(QNetworkReply* reply) {
     }
     m_reply = nullptr;
     m_public.clear();
-    if (reply->error() == QNetworkReply::NoError) {
-        const QJsonDocument doc = QJsonDocument::fromJson(reply->readAll());
+    if (reply->error() == QNetworkReply::NoError && reply->bytesAvailable() <= kMaxAnswerBytes) {
+        const QJsonDocument doc = QJsonDocument::fromJson(reply->read(kMaxAnswerBytes));
         if (doc.isObject()) {
             m_public = doc.object().value(QStringLiteral("ip")).toString();
         }

@@ -10,7 +10,8 @@ class QNetworkReply;
 
 // The information line of the main window: local IPv4 address, computer name and public address.
 // Every part is found asynchronously; a part that cannot be found stays empty without a message. The
-// public address comes from "/json" of the IP-information service, with a 10-second time-out.
+// public address comes from "/json" of the IP-information service, with a 10-second time-out and an
+// answer of at most kMaxAnswerBytes; it is asked for only once allowed (after the log-in).
 class InfoLine : public QObject {
     Q_OBJECT
 
@@ -25,10 +26,13 @@ public:
     QString computerName() const { return m_computer; }
     QString publicAddress() const { return m_public; }
     bool publicPending() const { return !m_reply.isNull(); }
+    void setPublicAllowed(bool allowed) { m_publicAllowed = allowed; }
+    bool publicAllowed() const { return m_publicAllowed; }
     // The line in the current language.
     QString text() const;
 
     static constexpr int kTimeoutMs = 10000;
+    static constexpr qint64 kMaxAnswerBytes = 64 * 1024;
 
 signals:
     void changed();
@@ -42,4 +46,5 @@ private:
     QString m_local;
     QString m_computer;
     QString m_public;
+    bool m_publicAllowed = false;
 };

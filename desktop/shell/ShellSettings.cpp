@@ -60,7 +60,7 @@ void ShellSettings::writeStartWithWin(bool checked) {
 }
 
 QUrl ShellSettings::ipInfoUrl() {
-    return QUrl(textValue(QStringLiteral("IPInformationURL"), QStringLiteral("http://ipinfo.io")));
+    return QUrl(textValue(QStringLiteral("IPInformationURL"), QStringLiteral("https://ipinfo.io")));
 }
 
 QString ShellSettings::author() {

@@ -1,6 +1,8 @@
 #include "TFrmAbout.h"
 
+#include <QCoreApplication>
 #include <QDesktopServices>
+#include <QFileInfo>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -112,7 +114,11 @@ void TFrmAbout::linkActivated(const QString& target) {
 
 void TFrmAbout::showFileList() {
     TFrmFileList viewer(this);
-    const QString path = m_dataFolder + QStringLiteral("FileList.txt");
+    // Written by the build beside the executable; a copy in the data folder (portable use) also serves.
+    QString path = QCoreApplication::applicationDirPath() + QStringLiteral("/FileList.txt");
+    if (!QFileInfo::exists(path)) {
+        path = m_dataFolder + QStringLiteral("FileList.txt");
+    }
     QString error;
     if (!viewer.load(path, &error)) {
         Dialogs::error(this, tr("Cannot open %1: %2").arg(path, error));

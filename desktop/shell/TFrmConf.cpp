@@ -29,6 +29,8 @@ QLineEdit* pinEdit(QWidget* parent, const QString& name) {
     edit->setObjectName(name);
     edit->setMaxLength(4);
     edit->setEchoMode(QLineEdit::Password);
+    // Masked with "*" whatever the style's own mask character.
+    edit->setStyleSheet(QStringLiteral("lineedit-password-character: 42"));
     edit->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,4}")), edit));
     return edit;
 }
@@ -58,7 +60,9 @@ void TFrmConf::buildUi() {
     auto* pinLayout = new QGridLayout(GBMasterPIN);
     // The note stays English in both languages.
     m_note = new QLabel(QStringLiteral("Please register a master PIN to start using the application.\n"
-                                       "NOTE: If the master PIN is lost the stored data can not be recovered."),
+                                       "NOTE: The PIN guards the program's windows; the stored data is encrypted "
+                                       "with the database password. If the database password is lost the stored "
+                                       "data can not be recovered."),
                         GBMasterPIN);
     m_note->setObjectName(QStringLiteral("MemoNote"));
     m_note->setStyleSheet(QStringLiteral("color: red; font-weight: bold;"));
@@ -72,6 +76,18 @@ void TFrmConf::buildUi() {
     pinLayout->addWidget(EdPINCode, 1, 1);
     pinLayout->addWidget(LPINAgain, 1, 2);
     pinLayout->addWidget(EdPINCodeConfirm, 1, 3);
+    LDBPassword = label(GBMasterPIN, QStringLiteral("LDBPassword"));
+    EdDBPassword = new QLineEdit(GBMasterPIN);
+    EdDBPassword->setObjectName(QStringLiteral("EdDBPassword"));
+    EdDBPassword->setEchoMode(QLineEdit::Password);
+    EdDBPassword->setMaxLength(254);
+    BDBPassShow = new RevealButton(EdDBPassword, GBMasterPIN);
+    BDBPassShow->setObjectName(QStringLiteral("BDBPassShow"));
+    auto* dbPassRow = new QHBoxLayout();
+    dbPassRow->addWidget(EdDBPassword);
+    dbPassRow->addWidget(BDBPassShow);
+    pinLayout->addWidget(LDBPassword, 2, 0);
+    pinLayout->addLayout(dbPassRow, 2, 1, 1, 3);
     layout->addWidget(GBMasterPIN);
 
     GBDBServer = new QGroupBox(this);
@@ -165,6 +181,9 @@ void TFrmConf::ChangeLanguage() {
     LSSHPassword->setText(tr("Password"));
     LPIN->setText(tr("PIN"));
     LPINAgain->setText(tr("Confirm PIN"));
+    LDBPassword->setText(tr("Database password"));
+    EdDBPassword->setToolTip(
+        tr("Encrypts the local database. The server link needs the same password as PASSWORD in TarnwickServer.ini."));
     BDefault->setText(tr("Default"));
     BSave->setText(tr("Save"));
     BCancel->setText(tr("Cancel"));
@@ -227,6 +246,7 @@ void TFrmConf::loadFromDatabase() {
     EdPass->setText(config.PASS);
     EdPINCode->setText(config.PINCODE);
     EdPINCodeConfirm->setText(config.PINCODE);
+    EdDBPassword->setText(m_hooks.databasePassword ? m_hooks.databasePassword() : QString());
 }
 
 void TFrmConf::BDefaultClick() {
@@ -273,6 +293,13 @@ void TFrmConf::BSaveClick() {
         EdPINCodeConfirm->setFocus();
         return;
     }
+    const QString dbPassword = EdDBPassword->text();
+    const bool rekey = m_hooks.databasePassword && dbPassword != m_hooks.databasePassword();
+    if (rekey && dbPassword.isEmpty()) {
+        Dialogs::error(this, tr("The database password cannot be empty."));
+        EdDBPassword->setFocus();
+        return;
+    }
     ServconfRecord config;
     config.HOST = host;
     if (!port.trimmed().isEmpty()) {
@@ -288,6 +315,19 @@ void TFrmConf::BSaveClick() {
     }
     if (m_hooks.pinSaved) {
         m_hooks.pinSaved(config.PINCODE);
+    }
+    if (rekey && m_hooks.changeDatabasePassword) {
+        const Result changed = m_hooks.changeDatabasePassword(dbPassword);
+        if (!changed) {
+            Dialogs::error(this, tr("The database password was not changed: %1").arg(changed.error()));
+            EdDBPassword->setFocus();
+            return;
+        }
+        if (m_hooks.databasePasswordPlace &&
+            m_hooks.databasePasswordPlace() == DatabaseSettings::Place::SettingsFile) {
+            Dialogs::warning(this, tr("No secret service answered: the database password is kept in the settings "
+                                      "file, which only you can read."));
+        }
     }
     accept();
 }

@@ -3,6 +3,9 @@
 #include <QDialog>
 #include <functional>
 
+#include "DatabaseSettings.h"
+#include "Result.h"
+
 class QComboBox;
 class QGroupBox;
 class QLabel;
@@ -23,6 +26,10 @@ public:
         std::function<void(int language)> languageChanged;
         // A PIN was saved; the log-in window accepts it from now on.
         std::function<void(const QString& pin)> pinSaved;
+        // The database password in use, where it is kept, and the re-key of the local file.
+        std::function<QString()> databasePassword;
+        std::function<DatabaseSettings::Place()> databasePasswordPlace;
+        std::function<Result(const QString& password)> changeDatabasePassword;
     };
 
     TFrmConf(SqlDatabase& db, int language, Hooks hooks, QWidget* parent = nullptr);
@@ -54,6 +61,9 @@ private:
     QLineEdit* EdPINCode = nullptr;
     QLabel* LPINAgain = nullptr;
     QLineEdit* EdPINCodeConfirm = nullptr;
+    QLabel* LDBPassword = nullptr;
+    QLineEdit* EdDBPassword = nullptr;
+    QToolButton* BDBPassShow = nullptr;
     QGroupBox* GBDBServer = nullptr;
     QLabel* LSSHHost = nullptr;
     QLineEdit* EdHost = nullptr;

@@ -39,7 +39,8 @@ TFrmSearch::TFrmSearch(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::Frame
 
     m_BOK = new QPushButton(QStringLiteral("OK"), panel);
     m_BOK->setObjectName(QStringLiteral("BOK"));
-    m_BOK->setAutoDefault(false);
+    // Enter in the edit searches.
+    m_BOK->setDefault(true);
     m_BCancel = new QPushButton(panel);
     m_BCancel->setObjectName(QStringLiteral("BCancel"));
     m_BCancel->setAutoDefault(false);

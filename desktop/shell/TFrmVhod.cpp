@@ -3,6 +3,7 @@
 #include <QCursor>
 #include <QEvent>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -86,6 +87,16 @@ void TFrmVhod::changeEvent(QEvent* event) {
         ChangeLanguage();
     }
     QDialog::changeEvent(event);
+}
+
+void TFrmVhod::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        m_EdPincode->clear();
+        m_EdPincode->setFocus();
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
 }
 
 void TFrmVhod::showEvent(QShowEvent* event) {

@@ -31,6 +31,8 @@ signals:
 protected:
     void showEvent(QShowEvent* event) override;
     void changeEvent(QEvent* event) override;
+    // Escape clears the PIN; only closing the window ends the log-in.
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void readRegisteredPin();

@@ -2,11 +2,27 @@
 
 #include <QString>
 
-// The password of the database files, kept in the program's settings (never shown or logged).
+#include "Result.h"
+
+// The password of the database files (never shown in logs or error texts). It is kept in the desktop's
+// secret store when a secret service answers; otherwise in the settings file, which is private (0600).
+// Nothing stored: the built-in default.
 class DatabaseSettings {
 public:
+    enum class Place { Default, SecretStore, SettingsFile };
+
     static QString defaultPassword();
-    // The stored password, or the default when none is stored.
+
+    // Where the password is kept, and the password. Fails when the settings say it is in the secret store
+    // and the store does not give it.
+    static Result load(QString& password, Place& place);
+    // The stored password, or the default when none is stored or it cannot be read.
     static QString password();
-    static void setPassword(const QString& password);
+
+    // Keeps a new password: in the secret store when one answers (and removes any copy from the settings
+    // file), else in the settings file. *where tells which.
+    static Result store(const QString& password, Place* where = nullptr);
+
+    // The secret store's entry (tests use their own service name).
+    static void setSecretServiceName(const QString& service);
 };

@@ -3,6 +3,8 @@
 #include <QObject>
 #include <QString>
 
+#include "DatabaseSettings.h"
+#include "PrivateFiles.h"
 #include "Result.h"
 #include "SqlDatabase.h"
 
@@ -12,7 +14,8 @@ class TDMData : public QObject {
     Q_OBJECT
 
 public:
-    // dataFolder empty: the program's data folder rule. password empty: the stored database password.
+    // dataFolder empty: the program's data folder rule. password empty: the stored database password
+    // (DatabaseSettings).
     explicit TDMData(const QString& dataFolder = QString(), const QString& password = QString(),
                      QObject* parent = nullptr);
     ~TDMData() override;
@@ -31,8 +34,24 @@ public:
 
     SqlDatabase& ABSDatabase1() { return m_db; }
 
+    // The database password in use (never shown or logged) and where it is kept.
+    const QString& password() const { return m_password; }
+    DatabaseSettings::Place passwordPlace() const { return m_place; }
+    bool usesDefaultPassword() const { return m_password == DatabaseSettings::defaultPassword(); }
+    // Re-keys the local file with a new password: a re-keyed copy is made beside it and verified by
+    // opening it again with the new password, the password is kept (DatabaseSettings::store), and only
+    // then the copy replaces the file in one rename. On any failure the file and the kept password stay
+    // as they were. The connection is open again afterwards (when it was open before).
+    Result changePassword(const QString& newPassword);
+
+    // Makes the data folder, the files in it, the backups and the settings file private (0700 / 0600);
+    // lists every path whose mode was not.
+    QList<PrivateFiles::Repaired> repairFileModes() const;
+
 private:
     QString m_appPath;
     QString m_password;
+    DatabaseSettings::Place m_place = DatabaseSettings::Place::Default;
+    QString m_passwordError;
     SqlDatabase m_db;
 };

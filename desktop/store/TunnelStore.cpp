@@ -23,7 +23,7 @@ Result bindAll(SqlStatement& q, const QList<std::pair<QString, QVariant>>& value
 }
 
 QList<std::pair<QString, QVariant>> tunnelValues(const TunnelRecord& t) {
-    return {{QStringLiteral("TunnelName"), text(t.TunnelName)},
+    return {{QStringLiteral("TunnelName"), text(TunnelStore::storedName(t.TunnelName))},
             {QStringLiteral("LocalPort"), t.LocalPort},
             {QStringLiteral("SSHHost"), text(t.SSHHost)},
             {QStringLiteral("RemoteMAC"), text(t.RemoteMAC)},
@@ -160,9 +160,17 @@ Result TunnelStore::tunnels(QList<TunnelRecord>& out) {
                   [&](const SqlStatement& q) { out.append(TunnelRecord::fromStatement(q)); });
 }
 
+QString TunnelStore::storedName(const QString& name) {
+    qsizetype end = name.size();
+    while (end > 0 && name.at(end - 1).isSpace()) {
+        --end;
+    }
+    return name.left(end);
+}
+
 Result TunnelStore::findTunnelName(const QString& name, std::optional<qint64>& id) {
     id.reset();
-    return select(StoreSql::sel_TunnelName_tarnwick, {{QStringLiteral("TunnelName"), text(name)}},
+    return select(StoreSql::sel_TunnelName_tarnwick, {{QStringLiteral("TunnelName"), text(storedName(name))}},
                   [&](const SqlStatement& q) {
                       if (!id) {
                           id = q.value(QStringLiteral("ID")).toLongLong();

@@ -34,7 +34,11 @@ public:
     Result tunnel(qint64 id, std::optional<TunnelRecord>& out);
     Result tunnels(QList<TunnelRecord>& out);
 
-    // The ID of the tunnel with this name (names compare without regard to letter case).
+    // A tunnel name as it is stored: without trailing blanks (exports and the server link drop them, so
+    // "Web tunnel " and "Web tunnel" would collide on import).
+    static QString storedName(const QString& name);
+    // The ID of the tunnel with this name (names compare without regard to letter case, trailing blanks
+    // ignored).
     Result findTunnelName(const QString& name, std::optional<qint64>& id);
     // The IDs of the tunnels listening on this local port.
     Result findLocalPort(int port, QList<qint64>& ids);

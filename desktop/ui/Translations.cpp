@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QLibraryInfo>
 #include <QList>
 #include <QTranslator>
 
@@ -32,6 +33,14 @@ void Translations::apply(int language) {
     }
     if (!installed().isEmpty()) {
         return;
+    }
+    // Qt's own texts (standard buttons, edit menus, file dialogs) from Qt's Bulgarian catalogue.
+    auto* qt = new QTranslator();
+    if (qt->load(QStringLiteral("qtbase_bg"), QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        QCoreApplication::installTranslator(qt);
+        installed().append(qt);
+    } else {
+        delete qt;
     }
     const QDir folder(QStringLiteral(":/i18n"));
     for (const QString& file : folder.entryList({QStringLiteral("*_bg.qm")}, QDir::Files, QDir::Name)) {

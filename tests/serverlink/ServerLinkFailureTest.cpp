@@ -1,6 +1,7 @@
 // What the Server menu does when the user declines, the server is unreachable or refuses, or what
 // arrives cannot be used.
 #include <QDir>
+#include <QSettings>
 #include <QFile>
 #include <QTcpServer>
 #include <QTimer>
@@ -208,6 +209,27 @@ TEST_F(ServerLinkTest, ReceivedDatabaseThatIsNotOursReplacesNothing) {
     local.data().closeDatabase();
     EXPECT_TRUE(fileBytes(local.data().databaseFileName()) == before);
     EXPECT_TRUE(QDir(local.folder()).entryList({QStringLiteral("*received*")}, QDir::Files).isEmpty());
+}
+
+// The server's file is keyed with the server's password; a desktop with another database password
+// refuses it, saying the passwords differ, and keeps its own file.
+TEST_F(ServerLinkTest, ReceivedDatabaseWithAnotherPasswordIsRefused) {
+    qputenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/tarnwick-test-bus");  // no secret service
+    startServer({{0, QStringLiteral("server-tunnel")}});
+    local.addTunnel(QStringLiteral("local-tunnel"));
+    ASSERT_TRUE(local.data().changePassword(QStringLiteral("only on this desktop")));
+    local.data().closeDatabase();
+    const QByteArray before = fileBytes(local.data().databaseFileName());
+    ASSERT_TRUE(local.data().ReopenDatabase());
+
+    confirmAndRun(&ServerLinkCommands::GetDatabase);
+    QSettings(QStringLiteral("Drennic Software"), QStringLiteral("Tarnwick")).remove(QStringLiteral("Database"));
+
+    ASSERT_EQ(dialogs.asked().size(), 2);
+    EXPECT_TRUE(lastMessage().text.contains(QStringLiteral("the passwords differ"))) << qPrintable(lastMessage().text);
+    EXPECT_TRUE(local.backups().isEmpty());
+    local.data().closeDatabase();
+    EXPECT_TRUE(fileBytes(local.data().databaseFileName()) == before);
 }
 
 TEST_F(ServerLinkTest, LocalMergeFailureLeavesLocalTunnelsAsTheyWere) {

@@ -2,6 +2,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
 
@@ -80,6 +81,33 @@ TEST_F(LoginTest, EditTakesAtMostFourDigitsMasked) {
     EXPECT_EQ(edit->echoMode(), QLineEdit::Password);
     EXPECT_EQ(enter(vhod, QStringLiteral("1234")), QString());
     EXPECT_EQ(vhod.result(), QDialog::Accepted);
+}
+
+// Escape (from the edit or from the window) clears the field and keeps the window; closing it ends the log-in.
+TEST_F(LoginTest, EscapeClearsThePinAndOnlyClosingEndsTheLogin) {
+    registerPin(QStringLiteral("1234"));
+    TFrmVhod vhod(data->ABSDatabase1());
+    QSignalSpy rejected(&vhod, &QDialog::rejected);
+    vhod.show();
+    auto* edit = vhod.findChild<QLineEdit*>(QStringLiteral("EdPincode"));
+    for (QWidget* target : {static_cast<QWidget*>(edit), static_cast<QWidget*>(&vhod)}) {
+        edit->clear();
+        QTest::keyClicks(edit, QStringLiteral("12"));
+        QTest::keyClick(target, Qt::Key_Escape);
+        EXPECT_EQ(edit->text(), QString());
+        EXPECT_TRUE(vhod.isVisible());
+        EXPECT_EQ(rejected.count(), 0);
+    }
+    // After the cleared field the right PIN still gets in.
+    EXPECT_EQ(enter(vhod, QStringLiteral("1234")), QString());
+    EXPECT_EQ(vhod.result(), QDialog::Accepted);
+
+    TFrmVhod closing(data->ABSDatabase1());
+    QSignalSpy closed(&closing, &QDialog::rejected);
+    closing.show();
+    EXPECT_TRUE(closing.close());
+    EXPECT_EQ(closed.count(), 1);
+    EXPECT_EQ(closing.result(), QDialog::Rejected);
 }
 
 TEST_F(LoginTest, NoRegisteredPinOffersSettingsAndRefusesEveryPin) {

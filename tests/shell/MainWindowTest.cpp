@@ -1,3 +1,5 @@
+#include <QAbstractButton>
+#include <QApplication>
 #include <QAction>
 #include <QCheckBox>
 #include <QFile>
@@ -18,6 +20,7 @@
 #include "Autostart.h"
 #include "ShellFixture.h"
 #include "ShellGuiFixture.h"
+#include "Styles.h"
 #include "TunnelListModel.h"
 #include "tarnwickf.h"
 
@@ -48,12 +51,18 @@ protected:
                           QPoint(header->sectionViewportPosition(c) + 5, header->height() / 2));
     }
     // Runs Search on a column with the mode chosen in the filter menu and the text typed.
-    void searchFor(const char* mode, int c, const QString& text) {
+    // enter: the text is confirmed with Enter in the edit instead of the OK button.
+    void searchFor(const char* mode, int c, const QString& text, bool enter = false) {
         w->action(QLatin1String(mode))->trigger();
         w->grid()->setCurrentIndex(w->tunnelModel()->index(0, c));
-        dialogs.onDialog(QStringLiteral("TFrmSearch"), [text](QDialog& d) {
-            QTest::keyClicks(d.findChild<QLineEdit*>(QStringLiteral("EdSearch")), text);
-            QTest::mouseClick(d.findChild<QPushButton*>(QStringLiteral("BOK")), Qt::LeftButton);
+        dialogs.onDialog(QStringLiteral("TFrmSearch"), [text, enter](QDialog& d) {
+            auto* edit = d.findChild<QLineEdit*>(QStringLiteral("EdSearch"));
+            QTest::keyClicks(edit, text);
+            if (enter) {
+                QTest::keyClick(edit, Qt::Key_Return);
+            } else {
+                QTest::mouseClick(d.findChild<QPushButton*>(QStringLiteral("BOK")), Qt::LeftButton);
+            }
         });
         w->action(QStringLiteral("tbtnSearch"))->trigger();
     }
@@ -88,6 +97,73 @@ TEST_F(MainWindowTest, GridShowsTheTunnelListWithItsColumns) {
     w->setRunningIds({idOf("Mail relay")});
     EXPECT_EQ(w->tunnelModel()->index(1, 1).data(Qt::ForegroundRole).value<QBrush>().color(), QColor(Qt::red));
     EXPECT_FALSE(w->tunnelModel()->index(0, 1).data(Qt::ForegroundRole).isValid());
+}
+
+// The Donate button keeps its red bold text and follows a switch of styles like every other control.
+TEST_F(MainWindowTest, DonateButtonFollowsTheStyleSwitch) {
+    open(false);
+    auto* donate = w->findChild<QToolButton*>(QStringLiteral("SpeedButton1"));
+    ASSERT_NE(donate, nullptr);
+    const QString before = Styles::current();
+    for (const QString& name : {Styles::names().value(1), Styles::systemName()}) {
+        ASSERT_TRUE(Styles::apply(name));
+        QCoreApplication::processEvents();
+        EXPECT_EQ(donate->style(), QApplication::style()) << name.toStdString();
+        EXPECT_EQ(donate->palette().color(QPalette::ButtonText), QColor(Qt::red));
+        // The same colours as the side panel's other buttons.
+        const QPalette other = w->findChild<QToolButton*>(QStringLiteral("btnAddEdit"))->palette();
+        EXPECT_EQ(donate->palette().color(QPalette::Button), other.color(QPalette::Button));
+        EXPECT_EQ(donate->palette().color(QPalette::Window), other.color(QPalette::Window));
+        EXPECT_TRUE(donate->font().bold());
+    }
+    Styles::apply(before);
+}
+
+// At the default window size every shown column fits, up to Enable. (The Bulgarian titles alone are
+// wider than the grid at that size.)
+TEST_F(MainWindowTest, EnableColumnIsInViewAtTheDefaultSize) {
+    open(true);
+    for (int lang : {0}) {
+        w->setLanguage(lang);
+        w->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+        QCoreApplication::processEvents();  // the new captions laid out
+        EXPECT_EQ(w->size(), QSize(1018, 521));
+        QHeaderView* header = w->grid()->horizontalHeader();
+        EXPECT_LE(header->sectionViewportPosition(TunnelListModel::Enable) + header->sectionSize(TunnelListModel::Enable),
+                  header->viewport()->width())
+            << "language " << lang;
+        // The titles stay whole.
+        for (int c = TunnelListModel::TunnelName; c <= TunnelListModel::Enable; ++c) {
+            if (w->grid()->isColumnHidden(c)) {
+                continue;
+            }
+            EXPECT_GE(header->sectionSize(c), QFontMetrics(header->font()).horizontalAdvance(
+                                                  w->tunnelModel()->headerData(c, Qt::Horizontal).toString()))
+                << c;
+        }
+    }
+}
+
+// At the window's minimum size no caption of the side panel shows less than its whole text, in either
+// language.
+TEST_F(MainWindowTest, NoSidePanelTextIsClippedAtTheMinimumSize) {
+    open(true);
+    for (int lang : {0, 1}) {
+        w->setLanguage(lang);
+        w->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+        w->resize(w->minimumSizeHint());
+        QCoreApplication::processEvents();
+        for (QAbstractButton* b : w->findChild<QWidget*>(QStringLiteral("Panel1"))->findChildren<QAbstractButton*>()) {
+            if (b->isVisible() && !b->text().isEmpty()) {
+                EXPECT_GE(b->width(), b->sizeHint().width())
+                    << "language " << lang << ": " << qPrintable(b->objectName()) << " \"" << qPrintable(b->text())
+                    << '"';
+            }
+        }
+        w->resize(1018, 521);
+    }
 }
 
 TEST_F(MainWindowTest, SortByTitleAscendingThenDescendingAnotherColumnAscending) {
@@ -136,7 +212,7 @@ TEST_F(MainWindowTest, FilterOnLocalPortKeepsEveryPortContainingTheText) {
     EXPECT_TRUE(w->tunnelModel()->filter().isEmpty());
     EXPECT_FALSE(w->tunnelModel()->filtering());
     EXPECT_EQ(w->tunnelModel()->rowCount(), 4);
-    searchFor("Filter1", TunnelListModel::LocalPort, QStringLiteral("80"));
+    searchFor("Filter1", TunnelListModel::LocalPort, QStringLiteral("80"), true);  // Enter searches too
     EXPECT_EQ(column(TunnelListModel::LocalPort), QStringList{"8022"});
 }
 

@@ -9,7 +9,19 @@
 #include <QSystemTrayIcon>
 #include <QTest>
 
+#include <QDirIterator>
+#include <QTcpServer>
+#include <QTcpSocket>
+
+#include <future>
+
+#include <sys/stat.h>
+
+#include "LocalBackup.h"
+#include "PrivateFiles.h"
+#include "InfoLine.h"
 #include "ShellFixture.h"
+#include "ShowRequest.h"
 #include "ShellGuiFixture.h"
 #include "SqlStatement.h"
 #include "TFrmAbout.h"
@@ -96,10 +108,6 @@ TEST_F(ProgramStartTest, AboutShowsVersionAndTheFileListReadOnly) {
     EXPECT_TRUE(
         about.findChild<QLabel*>(QStringLiteral("LEmail"))->text().contains(QStringLiteral("subject=Question")));
 
-    about.showFileList();  // no file yet
-    ASSERT_EQ(dialogs.asked().size(), 1);
-    EXPECT_TRUE(dialogs.asked()[0].text.contains(QStringLiteral("FileList.txt")));
-
     QFile list(tmp.file(QStringLiteral("FileList.txt")));
     ASSERT_TRUE(list.open(QIODevice::WriteOnly));
     list.write("tarnwick\ntarnwick.abs\n");
@@ -114,8 +122,170 @@ TEST_F(ProgramStartTest, AboutShowsVersionAndTheFileListReadOnly) {
     });
     about.showFileList();
     EXPECT_EQ(caption, QStringLiteral("FileList.txt"));
-    EXPECT_EQ(text, QStringLiteral("tarnwick\ntarnwick.abs\n"));
+    // The list the build wrote beside the executable wins over a copy in the data folder.
+    QFile built(QCoreApplication::applicationDirPath() + QStringLiteral("/FileList.txt"));
+    ASSERT_TRUE(built.open(QIODevice::ReadOnly));
+    EXPECT_EQ(text, QString::fromUtf8(built.readAll()));
     EXPECT_TRUE(readOnly);
+    EXPECT_TRUE(dialogs.asked().isEmpty());
+}
+
+namespace {
+
+// A second start's request, sent from another thread while this one runs the event loop.
+bool sendShowRequest(const QString& dataFolder) {
+    std::future<bool> sent = std::async(std::launch::async, [dataFolder] { return ShowRequest::send(dataFolder); });
+    while (sent.wait_for(std::chrono::milliseconds(0)) != std::future_status::ready) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
+    return sent.get();
+}
+
+}  // namespace
+
+// A second start brings the window of the running copy up from the tray; while the PIN is asked it
+// brings the log-in window forward and never the main window.
+TEST_F(ProgramStartTest, SecondStartShowsTheHiddenWindowButNeverSkipsThePin) {
+    registerPin(QStringLiteral("1234"));
+    TarnwickStart start(tmp.path());
+    bool answeredDuringLogin = false;
+    bool mainShownDuringLogin = true;
+    dialogs.onDialog(QStringLiteral("TFrmVhod"), [&](QDialog& d) {
+        answeredDuringLogin = sendShowRequest(tmp.path());
+        mainShownDuringLogin = start.mainWindow()->isVisible();
+        QTest::keyClicks(d.findChild<QLineEdit*>(QStringLiteral("EdPincode")), QStringLiteral("1234"));
+        QTest::mouseClick(d.findChild<QPushButton*>(QStringLiteral("BVhod")), Qt::LeftButton);
+    });
+    ASSERT_TRUE(start.start({}));
+    EXPECT_TRUE(answeredDuringLogin);
+    EXPECT_FALSE(mainShownDuringLogin);
+
+    start.mainWindow()->hide();  // as when hidden in the tray
+    EXPECT_TRUE(sendShowRequest(tmp.path()));
+    EXPECT_TRUE(start.mainWindow()->isVisible());
+    // Another data folder is another program: nobody answers.
+    TempFolder other;
+    EXPECT_FALSE(ShowRequest::send(other.path(), 1000));
+    // The socket is the user's only.
+    const QFileInfo socket(start.showRequest()->fullServerName());
+    ASSERT_TRUE(socket.exists());
+    EXPECT_EQ(socket.permissions() & (QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther |
+                                       QFile::WriteOther | QFile::ExeOther),
+              QFile::Permissions());
+}
+
+// The information line asks for the public address only after the PIN was given.
+TEST_F(ProgramStartTest, PublicAddressIsAskedOnlyAfterTheLogin) {
+    QTcpServer service;
+    ASSERT_TRUE(service.listen(QHostAddress::LocalHost, 0));
+    int requests = 0;
+    QObject::connect(&service, &QTcpServer::newConnection, [&] {
+        while (QTcpSocket* s = service.nextPendingConnection()) {
+            ++requests;
+            s->close();
+            s->deleteLater();
+        }
+    });
+    setSetting("IPInformationURL", QStringLiteral("http://127.0.0.1:%1").arg(service.serverPort()));
+    registerPin(QStringLiteral("1234"));
+    TarnwickStart start(tmp.path());
+    bool askedDuringLogin = true;
+    dialogs.onDialog(QStringLiteral("TFrmVhod"), [&](QDialog& d) {
+        askedDuringLogin = start.mainWindow()->infoLine()->publicPending() || requests > 0;
+        QTest::keyClicks(d.findChild<QLineEdit*>(QStringLiteral("EdPincode")), QStringLiteral("1234"));
+        QTest::mouseClick(d.findChild<QPushButton*>(QStringLiteral("BVhod")), Qt::LeftButton);
+    });
+    ASSERT_TRUE(start.start({}));
+    EXPECT_FALSE(askedDuringLogin);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return requests >= 1; }, 30000));
+}
+
+// Files an older version left open to other users are made private at start, each with a log line; the
+// backups the program makes are private too (under an open file-creation mask of the test process).
+TEST_F(ProgramStartTest, OpenFilesAreMadePrivateAtStartWithALogLine) {
+    const mode_t oldMask = ::umask(022);
+    ASSERT_TRUE(data->CreateDataBase(true));
+    const QString store = data->databaseFileName();
+    QFile::setPermissions(store, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
+    QFile::setPermissions(tmp.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup |
+                                          QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther);
+    {
+        TarnwickStart start(tmp.path());
+        ASSERT_TRUE(start.start({"StartNoLogin"}));
+        const QString log = start.mainWindow()->log()->toPlainText();
+        EXPECT_TRUE(log.contains(store + QStringLiteral(" was open to other users (mode 0644); it is now private.")))
+            << log.toStdString();
+        EXPECT_EQ(PrivateFiles::modeText(store), QStringLiteral("0600"));
+        EXPECT_EQ(PrivateFiles::modeText(tmp.path()), QStringLiteral("0700"));
+        start.data().closeDatabase();
+        QString backup;
+        ASSERT_TRUE(LocalBackup::make(start.data().MYAPPPATH(), store, &backup));
+        EXPECT_EQ(PrivateFiles::modeText(backup), QStringLiteral("0600"));
+        EXPECT_EQ(PrivateFiles::modeText(QFileInfo(backup).absolutePath()), QStringLiteral("0700"));
+    }
+    ::umask(oldMask);
+}
+
+// The built program, started by a user whose file-creation mask lets others read: its folder ends 0700
+// and every file in it 0600, the ones it found and the ones it made.
+TEST(ProgramBinary, EveryFileItKeepsIsPrivate) {
+    QSettings(QStringLiteral("Drennic Software"), QStringLiteral("Tarnwick"))
+        .setValue(QStringLiteral("IPInformationURL"), QStringLiteral("http://127.0.0.1:9"));
+    TempFolder home;
+    TempFolder runtime;
+    QFile::setPermissions(runtime.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    const QString backups = home.file(QStringLiteral("tarnwick"));
+    ASSERT_TRUE(QDir().mkpath(backups));
+    const mode_t oldMask = ::umask(022);
+    {
+        QFile old(backups + QStringLiteral("/tarnwick_20260101000000.abs"));
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    }
+    QFile::setPermissions(home.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup |
+                                           QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther);
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("TARNWICK_HOME"), home.path());
+    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    QProcess program;
+    program.setProcessEnvironment(env);
+    program.start(QStringLiteral(TARNWICK_BINARY), {QStringLiteral("StartNoLogin")});
+    ::umask(oldMask);
+    ASSERT_TRUE(program.waitForStarted());
+    const QString lockFile = runtime.path() + QStringLiteral("TARNWICK-6EACD0BF-F3E0-44D9-91E7-47467B5A2B6A.lock");
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return QFile::exists(home.file(QStringLiteral("tarnwick.abs"))) && QFile::exists(lockFile); }, 60000));
+    EXPECT_EQ(PrivateFiles::modeText(home.path()), QStringLiteral("0700"));
+    QStringList names;
+    QDirIterator it(home.path(), QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        const QString name = QDir(home.path()).relativeFilePath(path);
+        names << name;
+        // A journal may come and go while the program writes: whatever is there is private too.
+        EXPECT_EQ(PrivateFiles::modeText(path), QFileInfo(path).isDir() ? QStringLiteral("0700") : QStringLiteral("0600"))
+            << name.toStdString();
+    }
+    for (const char* expected : {"tarnwick", "tarnwick.abs", "tarnwick/tarnwick_20260101000000.abs"}) {
+        EXPECT_TRUE(names.contains(QLatin1String(expected))) << expected;
+    }
+    program.terminate();
+    if (!program.waitForFinished(30000)) {
+        program.kill();
+        program.waitForFinished();
+    }
+}
+
+// The build writes "FileList.txt" beside the executable: each program file with its size.
+TEST(ProgramBinary, FileListBesideTheExecutableNamesTheProgramFilesWithTheirSizes) {
+    const QFileInfo program(QStringLiteral(TARNWICK_BINARY));
+    QFile list(program.absolutePath() + QStringLiteral("/FileList.txt"));
+    ASSERT_TRUE(list.open(QIODevice::ReadOnly));
+    const QStringList lines = QString::fromUtf8(list.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    EXPECT_TRUE(lines.contains(QStringLiteral("tarnwick\t%1 bytes").arg(program.size())))
+        << lines.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(lines.filter(QStringLiteral("TarnwickServer")).size(), 2);  // the server and its configurator
 }
 
 // The built program: a second start ends at once while the first runs.

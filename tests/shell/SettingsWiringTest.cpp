@@ -6,6 +6,7 @@
 #include <QToolButton>
 
 #include "ShellGuiFixture.h"
+#include "SqlDatabase.h"
 #include "Styles.h"
 #include "TFrmVhod.h"
 #include "TarnwickStart.h"
@@ -39,6 +40,43 @@ TEST_F(SettingsWiringTest, PinRegisteredInSettingsIsAcceptedByTheOpenLoginWindow
     EXPECT_TRUE(start.start({}));
     EXPECT_EQ(dialogs.dialogsShown(), (QStringList{"TFrmVhod", "TFrmConf"}));
     ASSERT_EQ(dialogs.texts(), QStringList{"Invalid PIN!"}) << "only the attempt before registering failed";
+}
+
+// The status bar says so while the built-in password is in use; its link opens Settings, where a new
+// database password re-keys the file (kept in the private settings file here, with a warning: no secret
+// service in this test) and the note goes away.
+TEST_F(SettingsWiringTest, DefaultDatabasePasswordNoteLeadsToSettingsWhereThePasswordIsChanged) {
+    qputenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/tarnwick-test-bus");
+    TarnwickStart start(tmp.path());
+    ASSERT_TRUE(start.start({"StartNoLogin"}));
+    TFormTarnwick* w = start.mainWindow();
+    auto* note = w->findChild<QLabel*>(QStringLiteral("LDefaultPassword"));
+    ASSERT_TRUE(note);
+    EXPECT_TRUE(note->isVisible());
+    EXPECT_TRUE(note->text().contains(QStringLiteral("default password")));
+    QString shownPassword;
+    dialogs.onDialog(QStringLiteral("TFrmConf"), [&](QDialog& conf) {
+        auto* edit = conf.findChild<QLineEdit*>(QStringLiteral("EdDBPassword"));
+        shownPassword = edit->text();
+        EXPECT_EQ(edit->echoMode(), QLineEdit::Password);
+        conf.findChild<QLineEdit*>(QStringLiteral("EdPINCode"))->setText(QStringLiteral("1234"));
+        conf.findChild<QLineEdit*>(QStringLiteral("EdPINCodeConfirm"))->setText(QStringLiteral("1234"));
+        edit->clear();
+        conf.findChild<QPushButton*>(QStringLiteral("BSave"))->click();  // empty: refused
+        EXPECT_TRUE(conf.isVisible());
+        edit->setText(QStringLiteral("ours alone"));
+        conf.findChild<QPushButton*>(QStringLiteral("BSave"))->click();
+    });
+    emit note->linkActivated(QStringLiteral("settings"));
+    EXPECT_EQ(shownPassword, QStringLiteral("Harbonix2461"));
+    EXPECT_EQ(dialogs.texts(), (QStringList{"The database password cannot be empty.",
+                                            "No secret service answered: the database password is kept in the "
+                                            "settings file, which only you can read."}));
+    EXPECT_FALSE(note->isVisible());
+    EXPECT_EQ(start.data().password(), QStringLiteral("ours alone"));
+    EXPECT_TRUE(start.data().ABSDatabase1().isOpen());
+    SqlDatabase check;
+    EXPECT_TRUE(check.open(start.data().databaseFileName(), QStringLiteral("ours alone"), SqlDatabase::OpenMode::ReadOnly));
 }
 
 TEST_F(SettingsWiringTest, LanguageChosenInSettingsRelabelsTheMainWindowAndIsStored) {

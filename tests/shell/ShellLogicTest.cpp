@@ -108,6 +108,9 @@ TEST(InfoLine, PublicAddressFromJsonOfTheService) {
     TinyHttp server(httpResponse("200 OK", R"({"ip":"198.51.100.7","city":"Sofia"})"));
     InfoLine line;
     line.refresh(server.url());
+    EXPECT_FALSE(line.publicPending()) << "nothing is asked before the log-in";
+    line.setPublicAllowed(true);
+    line.refresh(server.url());
     EXPECT_TRUE(line.publicPending());  // the caller never waits for the answer
     ASSERT_TRUE(QTest::qWaitFor([&] { return !line.publicPending(); }, 30000));
     EXPECT_TRUE(server.request().startsWith("GET /json HTTP/1.1"));
@@ -120,12 +123,15 @@ TEST(InfoLine, PublicAddressFromJsonOfTheService) {
 TEST(InfoLine, FailuresLeaveThePublicPartEmpty) {
     TinyHttp error(httpResponse("500 Internal Server Error", R"({"ip":"1.2.3.4"})"));
     TinyHttp garbage(httpResponse("200 OK", "<html>not json</html>"));
+    // A well-formed answer that is larger than any address report is not read.
+    TinyHttp huge(httpResponse("200 OK", R"({"ip":"1.2.3.4","pad":")" + QByteArray(InfoLine::kMaxAnswerBytes, 'x') + "\"}"));
     QTcpServer closed;
     closed.listen(QHostAddress::LocalHost, 0);
     const QUrl refused(QStringLiteral("http://127.0.0.1:%1").arg(closed.serverPort()));
     closed.close();
-    for (const QUrl& url : {error.url(), garbage.url(), refused, QUrl()}) {
+    for (const QUrl& url : {error.url(), garbage.url(), huge.url(), refused, QUrl()}) {
         InfoLine line;
+        line.setPublicAllowed(true);
         line.refresh(url);
         ASSERT_TRUE(QTest::qWaitFor([&] { return !line.publicPending(); }, 30000));
         EXPECT_TRUE(line.publicAddress().isEmpty()) << url.toString().toStdString();

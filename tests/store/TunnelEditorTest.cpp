@@ -103,6 +103,7 @@ TEST_F(TunnelEditorTest, ValidationTable) {
         {{{"txtTunnelName", "   "}, {"txtLocalPort", "0"}}, {}, "txtTunnelName"},
         {{{"txtTunnelName", "Existing"}}, "Tunnel Existing already exists!", "txtTunnelName"},
         {{{"txtTunnelName", "EXISTING"}}, "Tunnel EXISTING already exists!", "txtTunnelName"},
+        {{{"txtTunnelName", "Existing \t "}}, "Tunnel Existing already exists!", "txtTunnelName"},
         {{{"txtLocalPort", "3000"}}, "Local Port 3000 already exists.", "txtLocalPort"},
         {{{"txtLocalPort", "0"}, {"txtSSHHost", "bad_host"}}, port, "txtLocalPort"},
         {{{"txtRemoteMAC", "00-1A-2b-3C-4d-5E"}}, {}, {}},
@@ -151,7 +152,8 @@ TEST_F(TunnelEditorTest, NewStoresWhatWasTypedWithItsInitialValues) {
         EXPECT_EQ(edit(d, "txtRemark")->maxLength(), 1024);
         EXPECT_EQ(edit(d, "txtSSHPassword")->echoMode(), QLineEdit::Password);
         EXPECT_TRUE(d.findChild<QCheckBox*>(QStringLiteral("CBEnable"))->isChecked());
-        type(d, {{"txtSSHHost", "ssh.example.com"},
+        type(d, {{"txtTunnelName", "MyTunnel  "},
+                 {"txtSSHHost", "ssh.example.com"},
                  {"txtSSHUser", " me "},
                  {"txtSSHPassword", "pw "},
                  {"txtRemoteHost", "db"},
@@ -166,7 +168,7 @@ TEST_F(TunnelEditorTest, NewStoresWhatWasTypedWithItsInitialValues) {
     ASSERT_TRUE(m_f.store().tunnels(all));
     ASSERT_EQ(all.size(), 2);
     const TunnelRecord& t = all[1].TunnelName == QStringLiteral("MyTunnel") ? all[1] : all[0];
-    EXPECT_EQ(t.TunnelName, QStringLiteral("MyTunnel"));
+    EXPECT_EQ(t.TunnelName, QStringLiteral("MyTunnel")) << "trailing blanks are no part of a name";
     EXPECT_EQ(t.LocalPort, 2000);
     EXPECT_EQ(t.SSHUser, QStringLiteral(" me ")) << "user and password are stored as typed";
     EXPECT_EQ(t.SSHPassword, QStringLiteral("pw "));

@@ -41,8 +41,21 @@ TEST(TunnelStore, LooksUpNamesInAnyCaseAndLocalPorts) {
     std::optional<qint64> owner;
     ASSERT_TRUE(f.store().findTunnelName(QStringLiteral("OFFICE desktop"), owner));
     EXPECT_EQ(owner, a.ID);
-    ASSERT_TRUE(f.store().findTunnelName(QStringLiteral("Office Desktop "), owner));
-    EXPECT_FALSE(owner) << "trailing blanks make another name";
+    ASSERT_TRUE(f.store().findTunnelName(QStringLiteral("Office Desktop \t"), owner));
+    EXPECT_EQ(owner, a.ID) << "trailing blanks are no part of a name";
+    ASSERT_TRUE(f.store().findTunnelName(QStringLiteral(" Office Desktop"), owner));
+    EXPECT_FALSE(owner) << "leading blanks are";
+    // Saved without them, whoever saves.
+    TunnelRecord web = a;
+    web.ID = 0;
+    web.TunnelName = QStringLiteral("Web tunnel  ");
+    web.LocalPort = 8080;
+    qint64 webId = 0;
+    ASSERT_TRUE(f.store().InsUpdtarnwick(web, &webId));
+    std::optional<TunnelRecord> stored;
+    ASSERT_TRUE(f.store().tunnel(webId, stored));
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->TunnelName, QStringLiteral("Web tunnel"));
 
     QList<qint64> ports;
     ASSERT_TRUE(f.store().findLocalPort(3389, ports));

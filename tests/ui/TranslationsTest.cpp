@@ -87,9 +87,13 @@ TEST(Translations, EveryTranslatableTextHasBulgarian) {
 TEST(Translations, SwitchesBetweenEnglishAndBulgarian) {
     Translations::apply(1);
     EXPECT_EQ(QCoreApplication::translate("Dialogs", "Are your sure?"), QStringLiteral("Сигурни ли сте?"));
+    // Qt's own buttons and edit menus speak the language too (Qt's Bulgarian catalogue).
+    EXPECT_NE(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("Cancel"));
+    EXPECT_NE(QCoreApplication::translate("QLineEdit", "&Copy"), QStringLiteral("&Copy"));
     Translations::apply(2);  // any other index keeps the English texts
     EXPECT_EQ(QCoreApplication::translate("Dialogs", "Are your sure?"), QStringLiteral("Are your sure?"));
     Translations::apply(1);
     Translations::apply(0);
     EXPECT_EQ(QCoreApplication::translate("Dialogs", "Are your sure?"), QStringLiteral("Are your sure?"));
+    EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("Cancel"));
 }

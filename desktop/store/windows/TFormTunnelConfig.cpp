@@ -137,7 +137,7 @@ void TFormTunnelConfig::fill(const TunnelRecord& t) {
 TunnelRecord TFormTunnelConfig::record() const {
     TunnelRecord t;
     t.ID = m_id;
-    t.TunnelName = m_txtTunnelName->text();
+    t.TunnelName = TunnelStore::storedName(m_txtTunnelName->text());
     t.LocalPort = m_txtLocalPort->text().toInt();
     t.SSHHost = m_txtSSHHost->text();
     t.SSHPort = m_txtSSHPort->text().toInt();
@@ -165,7 +165,7 @@ bool TFormTunnelConfig::refuse(QLineEdit* field, const QString& message, bool wa
 }
 
 bool TFormTunnelConfig::validate() {
-    const QString name = m_txtTunnelName->text();
+    const QString name = TunnelStore::storedName(m_txtTunnelName->text());
     if (name.trimmed().isEmpty()) {
         return refuse(m_txtTunnelName, QString(), false);
     }
