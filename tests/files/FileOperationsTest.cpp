@@ -45,6 +45,8 @@ protected:
         return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
     }
 
+    // The program's viewer and log for this test (gone with it).
+    TfmFileView m_viewer;
     TempFolder m_folder;
     QString root;
 };

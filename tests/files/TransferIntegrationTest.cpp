@@ -136,6 +136,8 @@ protected:
         return n;
     }
 
+    // The program's viewer and log for this test (gone with it).
+    TfmFileView m_viewer;
     SshdServer m_sshd;
     std::unique_ptr<RemoteFolder> m_remote;
     TempFolder m_temp;
