@@ -104,7 +104,7 @@ for ((i = 0; i < 200; i++)); do
 done
 
 mbs() { awk -v mib="$1" -v s="$2" 'BEGIN { printf "%.0f", (s > 0 ? mib * 1.048576 / s : 0) }'; }
-same() { cmp -s "$1" "$2" || diff -rq "$1" "$2" >/dev/null; }
+same() { if [[ -d $1 ]]; then diff -rq "$1" "$2" >/dev/null; else cmp -s "$1" "$2"; fi; }
 # ours PORT CIPHER down|up file|folder LOCAL REMOTE NAME -> seconds (and memory into $tmp/ours)
 ours() { "$bin" transfer "$1" "$user" "$2" "$3" "$4" "$5" "$6" "$7" "${FILES_BENCH_LANES:-2}" >"$tmp/ours" && value ours_seconds "$tmp/ours"; }
 theirs() {
