@@ -1,8 +1,12 @@
 #!/usr/bin/env bash
 # File manager benchmarks: a remote listing of a folder of 100,000 files through our SFTP session against
 # OpenSSH's `sftp -b` running `ls -l` on the same folder of the same sshd (both connect, log in and list),
-# and a local listing of the same folder against `ls -l` into /dev/null. One line per figure; a ratio
-# above 1 means ours does better.
+# and a local listing of the same folder against `ls -l` into /dev/null. Then the transfers: one large
+# file (FILES_BENCH_BIG_MIB, default 1024) down and up against `sftp` get/put, at the same cipher, at each
+# side's default cipher, and through a relay adding 20 ms of round trip; a folder of FILES_BENCH_SMALL
+# (default 10000) files of 4 KiB down and up against `sftp -r`; local copies against `cp` (report only);
+# and the peak memory of our process during the large transfers. One line per figure; a ratio above 1
+# means ours does better.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${BUILD_DIR:-"$root/build"}
@@ -20,7 +24,8 @@ if [[ -z "${TARNWICK_TEST_SSH_PASSWORD:-}" ]]; then
     [[ -n "$TARNWICK_TEST_SSH_PASSWORD" ]] || { echo "files benchmarks skipped: no test password (scripts/test-setup.sh)"; exit 0; }
 fi
 export TARNWICK_TEST_SSH_PASSWORD
-[[ -x "$bin" && -x "$freeports" ]] || { echo "missing $bin (build first)"; exit 1; }
+relay="$build/bin/delay_relay"
+[[ -x "$bin" && -x "$freeports" && -x "$relay" ]] || { echo "missing $bin or $relay (build first)"; exit 1; }
 
 home=$(getent passwd "$user" | cut -d: -f6)
 tmp=$(mktemp -d /tmp/files-bench.XXXXXX)
@@ -78,3 +83,91 @@ ls -l "$folder" >/dev/null
 end=$(date +%s.%N)
 theirs=$(awk -v a="$start" -v b="$end" 'BEGIN { printf "%.3f", b - a }')
 echo "files_local_listing_${count}: tarnwick $ours s ($(value ours_rows "$tmp/local") rows in the model), ls -l $theirs s, ratio $(ratio "$theirs" "$ours") (report only; $note)"
+
+# Transfers ------------------------------------------------------------------------------------------
+big_mib=${FILES_BENCH_BIG_MIB:-1024}
+small=${FILES_BENCH_SMALL:-10000}
+same_cipher=aes128-gcm@openssh.com
+mkdir -p "$tmp/src/many" "$tmp/dl" "$tmp/cp" "$folder/src" "$folder/up"
+head -c "$((big_mib * 1024 * 1024))" /dev/urandom >"$tmp/src/big.bin"
+(cd "$tmp/src/many" && seq -f 'f%05g.dat' 1 "$small" | while read -r f; do head -c 4096 /dev/urandom >"$f"; done)
+cp "$tmp/src/big.bin" "$folder/src/big.bin"
+cp -r "$tmp/src/many" "$folder/src/many"
+chown -R "$user:" "$folder"
+
+relay_port=$("$freeports" freeports 1)
+"$relay" "$relay_port" "$ssh_port" 10 &
+pids+=($!)
+for ((i = 0; i < 200; i++)); do
+    (exec 3<>"/dev/tcp/127.0.0.1/$relay_port") 2>/dev/null && break
+    sleep 0.05
+done
+
+mbs() { awk -v mib="$1" -v s="$2" 'BEGIN { printf "%.0f", (s > 0 ? mib * 1.048576 / s : 0) }'; }
+same() { if [[ -d $1 ]]; then diff -rq "$1" "$2" >/dev/null; else cmp -s "$1" "$2"; fi; }
+# ours PORT CIPHER down|up file|folder LOCAL REMOTE NAME -> seconds (and memory into $tmp/ours)
+ours() { "$bin" transfer "$1" "$user" "$2" "$3" "$4" "$5" "$6" "$7" "${FILES_BENCH_LANES:-2}" >"$tmp/ours" && value ours_seconds "$tmp/ours"; }
+theirs() {
+    printf '%s\n' "$3" >"$tmp/batch"
+    "$bin" sftp "$1" "$user" "$2" "$tmp/batch" >"$tmp/theirs" && value sftp_seconds "$tmp/theirs"
+}
+clean_remote_up() { rm -rf "${folder:?}/up/"*; }
+
+big_case() { # LABEL PORT CIPHER
+    local label=$1 port=$2 cipher=$3 o t
+    rm -rf "$tmp/dl/"*
+    o=$(ours "$port" "$cipher" down file "$tmp/dl" "$folder/src" big.bin)
+    same "$tmp/src/big.bin" "$tmp/dl/big.bin" || echo "files bench: our download differs" >&2
+    local down_mem_idle down_mem_peak
+    down_mem_idle=$(value ours_idle_mib "$tmp/ours"); down_mem_peak=$(value ours_peak_mib "$tmp/ours")
+    rm -rf "$tmp/dl/"*
+    t=$(theirs "$port" "$cipher" "get \"$folder/src/big.bin\" \"$tmp/dl/big.bin\"")
+    local sftp_mem; sftp_mem=$(value sftp_peak_mib "$tmp/theirs")
+    rm -rf "$tmp/dl/"*
+    echo "files_download_${big_mib}MiB_$label: tarnwick $o s ($(mbs "$big_mib" "$o") MB/s), sftp $t s ($(mbs "$big_mib" "$t") MB/s), ratio $(ratio "$t" "$o") ($note)"
+    clean_remote_up
+    o=$(ours "$port" "$cipher" up file "$tmp/src" "$folder/up" big.bin)
+    same "$tmp/src/big.bin" "$folder/up/big.bin" || echo "files bench: our upload differs" >&2
+    local up_mem_idle up_mem_peak
+    up_mem_idle=$(value ours_idle_mib "$tmp/ours"); up_mem_peak=$(value ours_peak_mib "$tmp/ours")
+    clean_remote_up
+    t=$(theirs "$port" "$cipher" "put \"$tmp/src/big.bin\" \"$folder/up/big.bin\"")
+    clean_remote_up
+    echo "files_upload_${big_mib}MiB_$label: tarnwick $o s ($(mbs "$big_mib" "$o") MB/s), sftp $t s ($(mbs "$big_mib" "$t") MB/s), ratio $(ratio "$t" "$o") ($note)"
+    if [[ $label == same_cipher_loopback ]]; then
+        echo "files_transfer_memory_${big_mib}MiB: tarnwick peak $(awk -v a="$down_mem_peak" -v b="$down_mem_idle" 'BEGIN { printf "%.1f", a - b }') MiB above idle ($down_mem_idle MiB) downloading, $(awk -v a="$up_mem_peak" -v b="$up_mem_idle" 'BEGIN { printf "%.1f", a - b }') MiB above idle uploading; sftp peak $sftp_mem MiB resident"
+    fi
+}
+
+big_case same_cipher_loopback "$ssh_port" "$same_cipher"
+big_case default_cipher_loopback "$ssh_port" default
+big_case same_cipher_20ms_rtt "$relay_port" "$same_cipher"
+
+rm -rf "$tmp/dl/"*
+o=$(ours "$ssh_port" "$same_cipher" down folder "$tmp/dl" "$folder/src" many)
+same "$tmp/src/many" "$tmp/dl/many" || echo "files bench: our folder download differs" >&2
+rm -rf "$tmp/dl/"*
+t=$(theirs "$ssh_port" "$same_cipher" "get -r \"$folder/src/many\" \"$tmp/dl/many\"")
+rm -rf "$tmp/dl/"*
+echo "files_download_folder_${small}x4KiB: tarnwick $o s, sftp -r $t s, ratio $(ratio "$t" "$o") ($note)"
+clean_remote_up
+o=$(ours "$ssh_port" "$same_cipher" up folder "$tmp/src" "$folder/up" many)
+same "$tmp/src/many" "$folder/up/many" || echo "files bench: our folder upload differs" >&2
+clean_remote_up
+t=$(theirs "$ssh_port" "$same_cipher" "put -r \"$tmp/src/many\" \"$folder/up/many\"")
+clean_remote_up
+echo "files_upload_folder_${small}x4KiB: tarnwick $o s, sftp -r $t s, ratio $(ratio "$t" "$o") ($note)"
+
+# Local copies (report only).
+timed() { local s e; s=$(date +%s.%N); "$@"; e=$(date +%s.%N); awk -v a="$s" -v b="$e" 'BEGIN { printf "%.3f", b - a }'; }
+rm -rf "$tmp/cp/"*
+"$bin" copy "$tmp/src/big.bin" "$tmp/cp/big.bin" >"$tmp/ours"; o=$(value ours_seconds "$tmp/ours")
+rm -rf "$tmp/cp/"*
+t=$(timed cp "$tmp/src/big.bin" "$tmp/cp/big.bin")
+rm -rf "$tmp/cp/"*
+echo "files_local_copy_${big_mib}MiB: tarnwick $o s, cp $t s, ratio $(ratio "$t" "$o") (report only; $note)"
+"$bin" copy "$tmp/src/many" "$tmp/cp/many" >"$tmp/ours"; o=$(value ours_seconds "$tmp/ours")
+rm -rf "$tmp/cp/"*
+t=$(timed cp -r "$tmp/src/many" "$tmp/cp/many")
+rm -rf "$tmp/cp/"*
+echo "files_local_copy_folder_${small}x4KiB: tarnwick $o s, cp -r $t s, ratio $(ratio "$t" "$o") (report only; $note)"

@@ -2,12 +2,18 @@
 //   files_bench remote PORT USER FOLDER   lists FOLDER over SFTP (password in TARNWICK_TEST_SSH_PASSWORD),
 //                                          then runs OpenSSH's `sftp -b` with `ls -l FOLDER` on the same server
 //   files_bench local FOLDER               lists FOLDER locally into the pane model
+//   files_bench transfer PORT USER CIPHERS down|up file|folder LOCALFOLDER REMOTEFOLDER NAME LANES
+//                                          one Download/Upload run of NAME through our session (CIPHERS
+//                                          "default" for our usual choice)
+//   files_bench sftp PORT USER CIPHERS BATCHFILE   OpenSSH's sftp -b on the same server
+//   files_bench copy SOURCE DESTINATION    a local copy (file or folder) as the paste run makes it
 // Each prints "name value" lines for the script to format.
 #include <sys/resource.h>
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTextStream>
@@ -15,22 +21,29 @@
 #include <cstdio>
 
 #include "FileListModel.h"
+#include "LocalCopier.h"
+#include "TransferJob.h"
 #include "LocalLister.h"
 #include "SftpSession.h"
 
 namespace {
 
-double residentMiB() {
+double statusMiB(const char* key) {
     QFile status(QStringLiteral("/proc/self/status"));
     if (!status.open(QIODevice::ReadOnly)) {
         return 0;
     }
+    const int length = int(qstrlen(key));
     for (const QByteArray& line : status.readAll().split('\n')) {
-        if (line.startsWith("VmRSS:")) {
-            return line.mid(6).trimmed().split(' ').first().toDouble() / 1024.0;
+        if (line.startsWith(key)) {
+            return line.mid(length).trimmed().split(' ').first().toDouble() / 1024.0;
         }
     }
     return 0;
+}
+
+double residentMiB() {
+    return statusMiB("VmRSS:");
 }
 
 void print(const char* name, double value) {
@@ -142,6 +155,123 @@ int local(const QString& folder) {
     return 0;
 }
 
+int transfer(const QStringList& a) {
+    SftpTarget target;
+    target.host = QStringLiteral("127.0.0.1");
+    target.port = a.value(1).toInt();
+    target.user = a.value(2);
+    target.password = qEnvironmentVariable("TARNWICK_TEST_SSH_PASSWORD");
+    if (a.value(3) != QLatin1String("default")) {
+        target.ciphers = a.value(3);
+    }
+    target.lanes = a.value(9).toInt();
+    QTemporaryDir keys;
+    target.keyFolder = keys.path() + QLatin1Char('/');
+    TransferJob job;
+    job.download = a.value(4) == QLatin1String("down");
+    job.localFolder = a.value(6) + QLatin1Char('/');
+    job.remoteFolder = a.value(7) + QLatin1Char('/');
+    FileRow row;
+    row.name = a.value(8);
+    row.kind = a.value(5) == QLatin1String("folder") ? ItemKind::Folder : ItemKind::File;
+    job.rows = {row};
+    const double idle = residentMiB();
+    QElapsedTimer timer;
+    timer.start();
+    SftpSession session(target);
+    QObject::connect(&session, &SftpSession::hostKeyQuestion, &session, [&] { session.answerHostKey(true); });
+    QObject::connect(&session, &SftpSession::question, &session, [&](quint64, int, const QString& text) {
+        std::fprintf(stderr, "question: %s\n", qPrintable(text));
+        session.answer(AnswerYes);
+    });
+    TransferOutcome outcome;
+    quint64 run = 0;
+    QObject::connect(&session, &SftpSession::transferEnded, &session,
+                     [&](quint64, const TransferOutcome& o) { outcome = o; });
+    QObject::connect(&session, &SftpSession::finished, &session, [&](quint64 request, const Result& result) {
+        if (!result) {
+            std::fprintf(stderr, "failed: %s\n", qPrintable(result.error()));
+            QCoreApplication::exit(1);
+        } else if (request == run) {
+            QCoreApplication::exit(outcome.kind == TransferOutcome::Done ? 0 : 1);
+        }
+    });
+    session.open();
+    run = session.transfer(job);
+    if (QCoreApplication::exec() != 0) {
+        std::fprintf(stderr, "transfer failed: %s\n", qPrintable(outcome.error));
+        return 1;
+    }
+    print("ours_seconds", timer.nsecsElapsed() / 1e9);
+    print("ours_idle_mib", idle);
+    print("ours_peak_mib", statusMiB("VmHWM:"));
+    return 0;
+}
+
+int sftpBatch(const QStringList& a) {
+    QTemporaryDir work;
+    const QString askpass = work.filePath(QStringLiteral("askpass"));
+    {
+        QFile f(askpass);
+        if (!f.open(QIODevice::WriteOnly)) {
+            return 1;
+        }
+        f.write("#!/bin/sh\nprintf '%s\\n' \"$TARNWICK_TEST_SSH_PASSWORD\"\n");
+        f.close();
+        f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    }
+    QProcess sftp;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("SSH_ASKPASS"), askpass);
+    env.insert(QStringLiteral("SSH_ASKPASS_REQUIRE"), QStringLiteral("force"));
+    sftp.setProcessEnvironment(env);
+    sftp.setStandardOutputFile(QProcess::nullDevice());
+    sftp.setStandardErrorFile(work.filePath(QStringLiteral("sftp.err")));
+    QStringList args = {QStringLiteral("-F"), QStringLiteral("/dev/null"), QStringLiteral("-o"),
+                        QStringLiteral("BatchMode=no"), QStringLiteral("-o"), QStringLiteral("StrictHostKeyChecking=no"),
+                        QStringLiteral("-o"), QStringLiteral("UserKnownHostsFile=/dev/null"), QStringLiteral("-o"),
+                        QStringLiteral("LogLevel=ERROR"), QStringLiteral("-o"), QStringLiteral("PubkeyAuthentication=no"),
+                        QStringLiteral("-o"), QStringLiteral("PreferredAuthentications=password")};
+    if (a.value(3) != QLatin1String("default")) {
+        args << QStringLiteral("-c") << a.value(3);
+    }
+    args << QStringLiteral("-b") << a.value(4) << QStringLiteral("-P") << a.value(1)
+         << a.value(2) + QStringLiteral("@127.0.0.1");
+    QElapsedTimer timer;
+    timer.start();
+    sftp.start(QStringLiteral("sftp"), args);
+    if (!sftp.waitForFinished(1800000) || sftp.exitCode() != 0) {
+        QFile err(work.filePath(QStringLiteral("sftp.err")));
+        err.open(QIODevice::ReadOnly);
+        std::fprintf(stderr, "sftp failed: %s\n", err.readAll().constData());
+        return 1;
+    }
+    print("sftp_seconds", timer.nsecsElapsed() / 1e9);
+    rusage usage{};
+    getrusage(RUSAGE_CHILDREN, &usage);
+    print("sftp_peak_mib", usage.ru_maxrss / 1024.0);
+    return 0;
+}
+
+int copy(const QString& source, const QString& destination) {
+    std::atomic_bool go{true};
+    LocalCopier copier(go, LocalCopier::Hooks());
+    QElapsedTimer timer;
+    timer.start();
+    bool ok = false;
+    if (QFileInfo(source).isDir()) {
+        ok = copier.CopyLocalFolder(source, destination, false);
+    } else {
+        bool complete = false;
+        ok = copier.CopyLocalFile(source, destination, complete).isEmpty() && complete;
+    }
+    if (!ok) {
+        return 1;
+    }
+    print("ours_seconds", timer.nsecsElapsed() / 1e9);
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -152,6 +282,15 @@ int main(int argc, char** argv) {
     }
     if (args.value(0) == QLatin1String("local") && args.size() == 2) {
         return local(args.value(1));
+    }
+    if (args.value(0) == QLatin1String("transfer") && args.size() == 10) {
+        return transfer(args);
+    }
+    if (args.value(0) == QLatin1String("sftp") && args.size() == 5) {
+        return sftpBatch(args);
+    }
+    if (args.value(0) == QLatin1String("copy") && args.size() == 3) {
+        return copy(args.value(1), args.value(2));
     }
     std::fprintf(stderr, "usage: files_bench remote PORT USER FOLDER | local FOLDER\n");
     return 2;

@@ -2,180 +2,6 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="bg_BG">
 <context>
-    <name>FileRules</name>
-    <message>
-        <source>No files selected!</source>
-        <translation>Не сте избрали файл!</translation>
-    </message>
-    <message>
-        <source>Select one file!</source>
-        <translation>Изберете един файл!</translation>
-    </message>
-    <message>
-        <source>Select one file or folder!</source>
-        <translation>Изберете един файл или фолдер!</translation>
-    </message>
-</context>
-<context>
-    <name>FileListModel</name>
-    <message>
-        <source>Name</source>
-        <translation>Име</translation>
-    </message>
-    <message>
-        <source>Type</source>
-        <translation>Тип</translation>
-    </message>
-    <message>
-        <source>Size</source>
-        <translation>Размер</translation>
-    </message>
-    <message>
-        <source>Date modified</source>
-        <translation>Дата промяна</translation>
-    </message>
-    <message>
-        <source>Rights</source>
-        <translation>Права</translation>
-    </message>
-    <message>
-        <source>Attr</source>
-        <translation>Аттр</translation>
-    </message>
-    <message>
-        <source>Folder</source>
-        <translation>Папка</translation>
-    </message>
-</context>
-<context>
-    <name>FileTexts</name>
-    <message>
-        <source>Folder</source>
-        <translation>Папка</translation>
-    </message>
-    <message>
-        <source> already exists.</source>
-        <translation> вече съществува.</translation>
-    </message>
-    <message>
-        <source>Do you want to replace it?</source>
-        <translation>Желаете ли да го припокриете?</translation>
-    </message>
-    <message>
-        <source>New directory</source>
-        <translation>Нова папка</translation>
-    </message>
-    <message>
-        <source>Rename "%1" to</source>
-        <translation>Преименува "%1" на</translation>
-    </message>
-    <message>
-        <source>Rename</source>
-        <translation>Преименува</translation>
-    </message>
-    <message>
-        <source>Do you really want to delete the %1?</source>
-        <translation>Наистина ли искате да изтриете %1?</translation>
-    </message>
-    <message>
-        <source>Locate</source>
-        <translation>Намери</translation>
-    </message>
-    <message>
-        <source>Name</source>
-        <translation>Име</translation>
-    </message>
-    <message>
-        <source>Click locate first!</source>
-        <translation>Натиснете намери първо!</translation>
-    </message>
-    <message>
-        <source>File or Directory not found!</source>
-        <translation>Файлът или директорията не са намерени!</translation>
-    </message>
-    <message>
-        <source>Enter User!</source>
-        <translation>Въведете потребител!</translation>
-    </message>
-    <message>
-        <source>Host key deleted successful.</source>
-        <translation>Хост ключа е изтрит.</translation>
-    </message>
-    <message>
-        <source>Restart application and try again.</source>
-        <translation>Рестартирайте програмата и опитайте отново.</translation>
-    </message>
-    <message>
-        <source>Host key cannot be deleted.</source>
-        <translation>Хост ключа не може да бъде изтрит.</translation>
-    </message>
-    <message>
-        <source>Log</source>
-        <translation>Лог</translation>
-    </message>
-    <message>
-        <source>The name "%1" cannot be used in a path.</source>
-        <translation>Името "%1" не може да се използва в път.</translation>
-    </message>
-</context>
-<context>
-    <name>PathTreePanel</name>
-    <message>
-        <source>Desktop</source>
-        <translation>Работен плот</translation>
-    </message>
-    <message>
-        <source>Home</source>
-        <translation>Домашна папка</translation>
-    </message>
-    <message>
-        <source>Current Path</source>
-        <translation>Текущ път</translation>
-    </message>
-</context>
-<context>
-    <name>ProgressPanel</name>
-    <message>
-        <source>Copy From:</source>
-        <translation>Копиране от:</translation>
-    </message>
-    <message>
-        <source>Local File:</source>
-        <translation>Локален файл:</translation>
-    </message>
-    <message>
-        <source>Copy To:</source>
-        <translation>Копиране на:</translation>
-    </message>
-    <message>
-        <source>Remote File:</source>
-        <translation>Отдалечен файл:</translation>
-    </message>
-    <message>
-        <source>Stop</source>
-        <translation>Спри</translation>
-    </message>
-    <message>
-        <source>Items: </source>
-        <translation>Елементи: </translation>
-    </message>
-    <message>
-        <source> of </source>
-        <translation> от </translation>
-    </message>
-</context>
-<context>
-    <name>WorkingPanel</name>
-    <message>
-        <source>...WORKING...</source>
-        <translation>...РАБОТЯ...</translation>
-    </message>
-    <message>
-        <source>Stop</source>
-        <translation>Спри</translation>
-    </message>
-</context>
-<context>
     <name>FileActions</name>
     <message>
         <source>Make Dir</source>
@@ -263,6 +89,342 @@
     </message>
 </context>
 <context>
+    <name>FileListModel</name>
+    <message>
+        <source>Name</source>
+        <translation>Име</translation>
+    </message>
+    <message>
+        <source>Type</source>
+        <translation>Тип</translation>
+    </message>
+    <message>
+        <source>Size</source>
+        <translation>Размер</translation>
+    </message>
+    <message>
+        <source>Date modified</source>
+        <translation>Дата промяна</translation>
+    </message>
+    <message>
+        <source>Rights</source>
+        <translation>Права</translation>
+    </message>
+    <message>
+        <source>Attr</source>
+        <translation>Аттр</translation>
+    </message>
+    <message>
+        <source>Folder</source>
+        <translation>Папка</translation>
+    </message>
+</context>
+<context>
+    <name>FileRules</name>
+    <message>
+        <source>No files selected!</source>
+        <translation>Не сте избрали файл!</translation>
+    </message>
+    <message>
+        <source>Select one file!</source>
+        <translation>Изберете един файл!</translation>
+    </message>
+    <message>
+        <source>Select one file or folder!</source>
+        <translation>Изберете един файл или фолдер!</translation>
+    </message>
+</context>
+<context>
+    <name>FileTexts</name>
+    <message>
+        <source>Folder</source>
+        <translation>Папка</translation>
+    </message>
+    <message>
+        <source> already exists.</source>
+        <translation> вече съществува.</translation>
+    </message>
+    <message>
+        <source>Do you want to replace it?</source>
+        <translation>Желаете ли да го припокриете?</translation>
+    </message>
+    <message>
+        <source>New directory</source>
+        <translation>Нова папка</translation>
+    </message>
+    <message>
+        <source>Rename &quot;%1&quot; to</source>
+        <translation>Преименува &quot;%1&quot; на</translation>
+    </message>
+    <message>
+        <source>Rename</source>
+        <translation>Преименува</translation>
+    </message>
+    <message>
+        <source>Do you really want to delete the %1?</source>
+        <translation>Наистина ли искате да изтриете %1?</translation>
+    </message>
+    <message>
+        <source>Locate</source>
+        <translation>Намери</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>Име</translation>
+    </message>
+    <message>
+        <source>Click locate first!</source>
+        <translation>Натиснете намери първо!</translation>
+    </message>
+    <message>
+        <source>File or Directory not found!</source>
+        <translation>Файлът или директорията не са намерени!</translation>
+    </message>
+    <message>
+        <source>Enter User!</source>
+        <translation>Въведете потребител!</translation>
+    </message>
+    <message>
+        <source>Host key deleted successful.</source>
+        <translation>Хост ключа е изтрит.</translation>
+    </message>
+    <message>
+        <source>Restart application and try again.</source>
+        <translation>Рестартирайте програмата и опитайте отново.</translation>
+    </message>
+    <message>
+        <source>Host key cannot be deleted.</source>
+        <translation>Хост ключа не може да бъде изтрит.</translation>
+    </message>
+    <message>
+        <source>Log</source>
+        <translation>Лог</translation>
+    </message>
+    <message>
+        <source>The name &quot;%1&quot; cannot be used in a path.</source>
+        <translation>Името &quot;%1&quot; не може да се използва в път.</translation>
+    </message>
+    <message>
+        <source>Cannot create folder </source>
+        <translation>Не може да се създаде папка </translation>
+    </message>
+    <message>
+        <source>Cannot copy file </source>
+        <translation>Не може да се копира файл </translation>
+    </message>
+    <message>
+        <source>Cannot create folder:</source>
+        <translation>Не може да се създаде папка:</translation>
+    </message>
+    <message>
+        <source>Can not copy: </source>
+        <translation>Не може да се копира: </translation>
+    </message>
+    <message>
+        <source>CONTINUE?</source>
+        <translation>ПРОДЪЛЖЕНИЕ?</translation>
+    </message>
+    <message>
+        <source>File or Directory with this name already exist!</source>
+        <translation>Файл или директория с такова име вече съществува!</translation>
+    </message>
+    <message>
+        <source>Dowload file </source>
+        <translation>Сваляне на файл </translation>
+    </message>
+    <message>
+        <source>Download </source>
+        <translation>Сваляне на </translation>
+    </message>
+    <message>
+        <source> files</source>
+        <translation> файла </translation>
+    </message>
+    <message>
+        <source> to local directory: </source>
+        <translation> в локална директория </translation>
+    </message>
+    <message>
+        <source>Upload file </source>
+        <translation>Качване на файл </translation>
+    </message>
+    <message>
+        <source>Upload </source>
+        <translation>Качване на </translation>
+    </message>
+    <message>
+        <source> to remote directory: </source>
+        <translation> в отдалечена директория </translation>
+    </message>
+    <message>
+        <source>Skipped: the name cannot be used in a local path: </source>
+        <translation>Пропуснат: името не може да бъде локален път: </translation>
+    </message>
+    <message>
+        <source>Skipped: symbolic link </source>
+        <translation>Пропусната символна връзка </translation>
+    </message>
+    <message>
+        <source>Skipped: folder already visited or too deep </source>
+        <translation>Пропусната папка (вече обходена или твърде дълбоко) </translation>
+    </message>
+</context>
+<context>
+    <name>PathTreePanel</name>
+    <message>
+        <source>Desktop</source>
+        <translation>Работен плот</translation>
+    </message>
+    <message>
+        <source>Home</source>
+        <translation>Домашна папка</translation>
+    </message>
+    <message>
+        <source>Current Path</source>
+        <translation>Текущ път</translation>
+    </message>
+</context>
+<context>
+    <name>ProgressPanel</name>
+    <message>
+        <source>Copy From:</source>
+        <translation>Копиране от:</translation>
+    </message>
+    <message>
+        <source>Local File:</source>
+        <translation>Локален файл:</translation>
+    </message>
+    <message>
+        <source>Copy To:</source>
+        <translation>Копиране на:</translation>
+    </message>
+    <message>
+        <source>Remote File:</source>
+        <translation>Отдалечен файл:</translation>
+    </message>
+    <message>
+        <source>Stop</source>
+        <translation>Спри</translation>
+    </message>
+    <message>
+        <source>Items: </source>
+        <translation>Елементи: </translation>
+    </message>
+    <message>
+        <source> of </source>
+        <translation> от </translation>
+    </message>
+</context>
+<context>
+    <name>SftpTransfer</name>
+    <message>
+        <source>No such file</source>
+        <translation>Няма такъв файл</translation>
+    </message>
+    <message>
+        <source>Permission denied</source>
+        <translation>Достъпът е отказан</translation>
+    </message>
+    <message>
+        <source>File already exists</source>
+        <translation>Файлът вече съществува</translation>
+    </message>
+    <message>
+        <source>Connection lost</source>
+        <translation>Връзката е прекъсната</translation>
+    </message>
+    <message>
+        <source>SFTP failure</source>
+        <translation>SFTP грешка</translation>
+    </message>
+    <message>
+        <source>Cancelled</source>
+        <translation>Прекратено</translation>
+    </message>
+    <message>
+        <source>File shrank</source>
+        <translation>Файлът се смали</translation>
+    </message>
+</context>
+<context>
+    <name>SftpWorker</name>
+    <message>
+        <source>No such file</source>
+        <translation>Няма такъв файл</translation>
+    </message>
+    <message>
+        <source>Permission denied</source>
+        <translation>Достъпът е отказан</translation>
+    </message>
+    <message>
+        <source>Connection lost</source>
+        <translation>Връзката е прекъсната</translation>
+    </message>
+    <message>
+        <source>SFTP failure</source>
+        <translation>SFTP грешка</translation>
+    </message>
+    <message>
+        <source>Already connected</source>
+        <translation>Вече е свързан</translation>
+    </message>
+    <message>
+        <source>Cannot create an SSH session</source>
+        <translation>Не може да се създаде SSH сесия</translation>
+    </message>
+    <message>
+        <source>Cancelled</source>
+        <translation>Прекратено</translation>
+    </message>
+    <message>
+        <source>Cannot connect</source>
+        <translation>Не може да се свърже</translation>
+    </message>
+    <message>
+        <source>Authentication failed</source>
+        <translation>Неуспешно удостоверяване</translation>
+    </message>
+    <message>
+        <source>Not connected</source>
+        <translation>Няма връзка</translation>
+    </message>
+    <message>
+        <source>Cannot start SFTP</source>
+        <translation>SFTP не може да се стартира</translation>
+    </message>
+</context>
+<context>
+    <name>SftpWriteChannel</name>
+    <message>
+        <source>Cannot start SFTP</source>
+        <translation>SFTP не може да се стартира</translation>
+    </message>
+    <message>
+        <source>Cancelled</source>
+        <translation>Прекратено</translation>
+    </message>
+    <message>
+        <source>Connection lost</source>
+        <translation>Връзката е прекъсната</translation>
+    </message>
+    <message>
+        <source>Timeout</source>
+        <translation>Изтекло време за изчакване</translation>
+    </message>
+    <message>
+        <source>SFTP failure</source>
+        <translation>SFTP грешка</translation>
+    </message>
+    <message>
+        <source>No such file</source>
+        <translation>Няма такъв файл</translation>
+    </message>
+    <message>
+        <source>Permission denied</source>
+        <translation>Достъпът е отказан</translation>
+    </message>
+</context>
+<context>
     <name>TFrmSFTP</name>
     <message>
         <source>File</source>
@@ -329,50 +491,14 @@
     </message>
 </context>
 <context>
-    <name>SftpWorker</name>
+    <name>WorkingPanel</name>
     <message>
-        <source>No such file</source>
-        <translation>Няма такъв файл</translation>
+        <source>...WORKING...</source>
+        <translation>...РАБОТЯ...</translation>
     </message>
     <message>
-        <source>Permission denied</source>
-        <translation>Достъпът е отказан</translation>
-    </message>
-    <message>
-        <source>Connection lost</source>
-        <translation>Връзката е прекъсната</translation>
-    </message>
-    <message>
-        <source>SFTP failure</source>
-        <translation>SFTP грешка</translation>
-    </message>
-    <message>
-        <source>Already connected</source>
-        <translation>Вече е свързан</translation>
-    </message>
-    <message>
-        <source>Cannot create an SSH session</source>
-        <translation>Не може да се създаде SSH сесия</translation>
-    </message>
-    <message>
-        <source>Cancelled</source>
-        <translation>Прекратено</translation>
-    </message>
-    <message>
-        <source>Cannot connect</source>
-        <translation>Не може да се свърже</translation>
-    </message>
-    <message>
-        <source>Authentication failed</source>
-        <translation>Неуспешно удостоверяване</translation>
-    </message>
-    <message>
-        <source>Not connected</source>
-        <translation>Няма връзка</translation>
-    </message>
-    <message>
-        <source>Cannot start SFTP</source>
-        <translation>SFTP не може да се стартира</translation>
+        <source>Stop</source>
+        <translation>Спри</translation>
     </message>
 </context>
 </TS>

@@ -135,3 +135,12 @@ QString FileRules::permissionString(QFileDevice::Permissions p) {
 QString FileRules::rightsFromLongName(const QString& longName) {
     return longName.mid(1, 9).trimmed();
 }
+
+QString FileRules::asciiText(const QByteArray& bytes) {
+    QString text(bytes.size(), Qt::Uninitialized);
+    QChar* out = text.data();
+    for (const char c : bytes) {
+        *out++ = quint8(c) > 127 ? QLatin1Char('?') : QLatin1Char(c);
+    }
+    return text;
+}

@@ -42,6 +42,9 @@ public:
     // The message of a failed check in the current language (empty for Pass).
     static QString checkText(Check check);
 
+    // The remote viewer's text: bytes above 127 become "?".
+    static QString asciiText(const QByteArray& bytes);
+
     // "rwxr-xr-x" from the permission bits of a local item (owner, group, others).
     static QString permissionString(QFileDevice::Permissions permissions);
     // The nine permission letters of a server's long listing line (its characters 2 to 10), trimmed.

@@ -23,6 +23,18 @@ void SftpControl::answer(bool accept) {
     m_changed.notify_all();
 }
 
+void SftpControl::answerValue(int value) {
+    std::lock_guard lock(m_mutex);
+    m_value = value;
+    m_changed.notify_all();
+}
+
+int SftpControl::waitForValue(int fallback) {
+    std::unique_lock lock(m_mutex);
+    m_changed.wait(lock, [this] { return m_aborted || m_value.has_value(); });
+    return m_aborted ? fallback : m_value.value_or(fallback);
+}
+
 bool SftpControl::stopped(quint64 request) const {
     std::lock_guard lock(m_mutex);
     return m_aborted || m_cancelled.contains(request);
@@ -41,6 +53,7 @@ void SftpControl::forget(quint64 request) {
 void SftpControl::beginQuestion() {
     std::lock_guard lock(m_mutex);
     m_answer.reset();
+    m_value.reset();
 }
 
 bool SftpControl::waitForAnswer() {

@@ -17,6 +17,8 @@ public:
     // Every request stops; a question being waited for is answered No; the connection's socket is shut.
     void abort();
     void answer(bool accept);
+    // The answer to a question with more than two buttons (a Dialogs button value).
+    void answerValue(int value);
 
     // Worker side.
     bool stopped(quint64 request) const;
@@ -26,6 +28,8 @@ public:
     void beginQuestion();
     // Waits for the answer; false when the session is given up meanwhile.
     bool waitForAnswer();
+    // Waits for answerValue(); `fallback` when the session is given up meanwhile.
+    int waitForValue(int fallback);
     // The socket of the connection, -1 when there is none. Cleared before the socket is closed.
     void setSocket(int fd);
 
@@ -35,5 +39,6 @@ private:
     QSet<quint64> m_cancelled;
     bool m_aborted = false;
     std::optional<bool> m_answer;
+    std::optional<int> m_value;
     int m_socket = -1;
 };

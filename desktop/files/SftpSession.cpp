@@ -10,6 +10,9 @@ SftpSession::SftpSession(const SftpTarget& target, QObject* parent)
     : QObject(parent), m_target(target), m_control(std::make_shared<SftpControl>()), m_thread(new QThread) {
     qRegisterMetaType<FileListing>();
     qRegisterMetaType<Result>();
+    qRegisterMetaType<TransferJob>();
+    qRegisterMetaType<TransferStep>();
+    qRegisterMetaType<TransferOutcome>();
     m_thread->setObjectName(QStringLiteral("SftpSession"));
     m_worker = new SftpWorker(target, m_control);
     m_worker->moveToThread(m_thread);
@@ -20,6 +23,11 @@ SftpSession::SftpSession(const SftpTarget& target, QObject* parent)
             [this](quint64, const QString& text) { emit hostKeyQuestion(text); });
     connect(m_worker, &SftpWorker::listed, this, &SftpSession::listed);
     connect(m_worker, &SftpWorker::finished, this, &SftpSession::workerFinished);
+    connect(m_worker, &SftpWorker::question, this, &SftpSession::question);
+    connect(m_worker, &SftpWorker::step, this, &SftpSession::step);
+    connect(m_worker, &SftpWorker::logLine, this, &SftpSession::logLine);
+    connect(m_worker, &SftpWorker::transferEnded, this, &SftpSession::transferEnded);
+    connect(m_worker, &SftpWorker::fileRead, this, &SftpSession::fileRead);
     m_thread->start();
 }
 
@@ -66,6 +74,35 @@ quint64 SftpSession::closeSftp() {
 
 quint64 SftpSession::closeAll() {
     return queue([](SftpWorker& w, quint64 r) { w.closeAll(r); }, true);
+}
+
+quint64 SftpSession::transfer(const TransferJob& job) {
+    return queue([job](SftpWorker& w, quint64 r) { w.transfer(r, job); });
+}
+
+quint64 SftpSession::removeRows(const QString& folder, const QList<FileRow>& rows) {
+    return queue([folder, rows](SftpWorker& w, quint64 r) { w.removeRows(r, folder, rows); });
+}
+
+quint64 SftpSession::readFile(const QString& path) {
+    return queue([path](SftpWorker& w, quint64 r) { w.readFile(r, path); });
+}
+
+quint64 SftpSession::rename(const QString& from, const QString& to) {
+    return queue([from, to](SftpWorker& w, quint64 r) { w.rename(r, from, to); });
+}
+
+quint64 SftpSession::makeDir(const QString& path) {
+    return queue([path](SftpWorker& w, quint64 r) { w.makeDir(r, path); });
+}
+
+void SftpSession::answer(int value) {
+    m_control->answerValue(value);
+}
+
+void SftpSession::setListingFilter(const SftpListingFilter& filter) {
+    QMetaObject::invokeMethod(
+        m_worker, [worker = m_worker, filter] { worker->setListingFilter(filter); }, Qt::QueuedConnection);
 }
 
 void SftpSession::cancel(quint64 request) {

@@ -9,6 +9,9 @@
 #include "FileRow.h"
 #include "Result.h"
 #include "SftpTarget.h"
+#include "TransferJob.h"
+
+#include <functional>
 
 class QThread;
 class SftpControl;
@@ -40,6 +43,20 @@ public:
     // Ends the SFTP subsystem and the SSH connection.
     quint64 closeAll();
 
+    // A Download/Upload run (questions come as question(), answered with answer()); transferEnded()
+    // tells how it ended, before finished().
+    quint64 transfer(const TransferJob& job);
+    // Delete of remote rows, asking about each (question()).
+    quint64 removeRows(const QString& folder, const QList<FileRow>& rows);
+    // A remote file's bytes (fileRead()), read in blocks of 32768 bytes.
+    quint64 readFile(const QString& path);
+    quint64 rename(const QString& from, const QString& to);
+    quint64 makeDir(const QString& path);
+    // The answer (a TransferAnswer) to the question a run waits on.
+    void answer(int value);
+    // Tests: what the folder walker sees of each remote folder, after the server's listing.
+    void setListingFilter(const SftpListingFilter& filter);
+
     // Asks a running request to stop at its next step (it ends with a failure).
     void cancel(quint64 request);
     // The answer to hostKeyQuestion(): true trusts the key and writes its file.
@@ -54,6 +71,11 @@ signals:
     void progress(quint64 request, qint64 done, qint64 total);
     void finished(quint64 request, const Result& result);
     void busyChanged(bool busy);
+    void question(quint64 request, int kind, const QString& text);
+    void step(quint64 request, const TransferStep& step);
+    void logLine(quint64 request, const QString& line);
+    void transferEnded(quint64 request, const TransferOutcome& outcome);
+    void fileRead(quint64 request, const QByteArray& bytes);
 
 private:
     template <typename F>

@@ -11,6 +11,10 @@ struct SftpTarget {
     int timeoutSeconds = 5;
     // The program folder (trailing "/"): an accepted key is kept there in host + ".key_" + port.
     QString keyFolder;
+    // SFTP conversations a large download or upload spreads its requests over.
+    int lanes = 2;
+    // The ciphers to offer, comma separated; empty: AES-GCM first where the CPU has AES instructions.
+    QString ciphers;
 
     static QString keyExtension(int port) { return QStringLiteral(".key_") + QString::number(port); }
 };

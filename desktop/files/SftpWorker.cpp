@@ -140,10 +140,11 @@ Result SftpWorker::connectSession(quint64 request) {
     ssh_options_set(m_session, SSH_OPTIONS_TIMEOUT, &timeout);
     ssh_options_set(m_session, SSH_OPTIONS_PROCESS_CONFIG, &processConfig);
     ssh_options_set(m_session, SSH_OPTIONS_NODELAY, &nodelay);
-    if (cpuHasAes()) {
-        const char* ciphers =
-            "aes128-gcm@openssh.com,aes256-gcm@openssh.com,chacha20-poly1305@openssh.com,aes256-ctr,aes192-ctr,"
-            "aes128-ctr";
+    const QByteArray chosen = m_target.ciphers.toLatin1();
+    if (!chosen.isEmpty() || cpuHasAes()) {
+        const char* ciphers = !chosen.isEmpty() ? chosen.constData()
+                                                : "aes128-gcm@openssh.com,aes256-gcm@openssh.com,chacha20-poly1305@"
+                                                  "openssh.com,aes256-ctr,aes192-ctr,aes128-ctr";
         ssh_options_set(m_session, SSH_OPTIONS_CIPHERS_C_S, ciphers);
         ssh_options_set(m_session, SSH_OPTIONS_CIPHERS_S_C, ciphers);
     }
@@ -298,6 +299,72 @@ void SftpWorker::closeSftp(quint64 request) {
 void SftpWorker::closeAll(quint64 request) {
     freeSession();
     done(request, Result::success());
+}
+
+std::unique_ptr<SftpTransfer> SftpWorker::makeTransfer(quint64 request) {
+    SftpTransfer::Hooks hooks;
+    hooks.stopped = [this, request] { return m_control->stopped(request); };
+    hooks.progress = [this, request](const TransferStep& s) { emit step(request, s); };
+    hooks.ask = [this, request](TransferAsk kind, const QString& text) {
+        m_control->beginQuestion();
+        emit question(request, int(kind), text);
+        return m_control->waitForValue(kind == TransferAsk::Error ? AnswerOk : AnswerCancel);
+    };
+    hooks.log = [this, request](const QString& line) { emit logLine(request, line); };
+    auto transfer = std::make_unique<SftpTransfer>(m_session, m_sftp, m_target.timeoutSeconds, m_target.lanes, hooks);
+    transfer->setListingFilter(m_filter);
+    return transfer;
+}
+
+void SftpWorker::transfer(quint64 request, const TransferJob& job) {
+    if (!m_sftp) {
+        done(request, Result::failure(tr("Not connected")));
+        return;
+    }
+    TransferOutcome outcome = makeTransfer(request)->run(job);
+    emit transferEnded(request, outcome);
+    done(request, outcome.kind == TransferOutcome::Failed ? Result::failure(outcome.error) : Result::success());
+}
+
+void SftpWorker::removeRows(quint64 request, const QString& folder, const QList<FileRow>& rows) {
+    if (!m_sftp) {
+        done(request, Result::failure(tr("Not connected")));
+        return;
+    }
+    TransferOutcome outcome = makeTransfer(request)->remove(folder, rows);
+    emit transferEnded(request, outcome);
+    done(request, outcome.kind == TransferOutcome::Failed ? Result::failure(outcome.error) : Result::success());
+}
+
+void SftpWorker::readFile(quint64 request, const QString& path) {
+    if (!m_sftp) {
+        done(request, Result::failure(tr("Not connected")));
+        return;
+    }
+    QByteArray bytes;
+    const Result r = makeTransfer(request)->readWhole(path.toUtf8(), bytes);
+    if (r) {
+        emit fileRead(request, bytes);
+    }
+    done(request, r);
+}
+
+void SftpWorker::rename(quint64 request, const QString& from, const QString& to) {
+    if (!m_sftp) {
+        done(request, Result::failure(tr("Not connected")));
+        return;
+    }
+    const bool ok = sftp_rename(m_sftp, from.toUtf8().constData(), to.toUtf8().constData()) == SSH_OK;
+    done(request, ok ? Result::success() : Result::failure(sftpError()));
+}
+
+void SftpWorker::makeDir(quint64 request, const QString& path) {
+    if (!m_sftp) {
+        done(request, Result::failure(tr("Not connected")));
+        return;
+    }
+    const bool ok = sftp_mkdir(m_sftp, path.toUtf8().constData(), 0700) == SSH_OK;
+    done(request, ok ? Result::success() : Result::failure(sftpError()));
 }
 
 void SftpWorker::shutdown() {

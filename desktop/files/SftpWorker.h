@@ -12,6 +12,8 @@
 #include "Result.h"
 #include "SftpControl.h"
 #include "SftpTarget.h"
+#include "SftpTransfer.h"
+#include "TransferJob.h"
 
 // The SFTP session itself: owns the libssh session and its SFTP subsystem, lives on the session's own
 // thread and runs one request at a time, in the order they were queued. Every slot ends with finished().
@@ -33,6 +35,14 @@ public slots:
     // Starts a new SFTP subsystem on the same SSH connection.
     void restartSftp(quint64 request);
     void closeSftp(quint64 request);
+    // Download/Upload run; delete of remote rows; the remote viewer's bytes; rename; new folder.
+    void transfer(quint64 request, const TransferJob& job);
+    void removeRows(quint64 request, const QString& folder, const QList<FileRow>& rows);
+    void readFile(quint64 request, const QString& path);
+    void rename(quint64 request, const QString& from, const QString& to);
+    void makeDir(quint64 request, const QString& path);
+    // Tests: changes what the folder walker sees of each remote folder.
+    void setListingFilter(const SftpListingFilter& filter) { m_filter = filter; }
     void closeAll(quint64 request);
     // Closes everything and ends the thread.
     void shutdown();
@@ -41,6 +51,12 @@ signals:
     void hostKeyQuestion(quint64 request, const QString& text);
     void listed(quint64 request, const FileListing& listing);
     void finished(quint64 request, const Result& result);
+    // A run's question; the run waits for SftpControl::answerValue().
+    void question(quint64 request, int kind, const QString& text);
+    void step(quint64 request, const TransferStep& step);
+    void logLine(quint64 request, const QString& line);
+    void transferEnded(quint64 request, const TransferOutcome& outcome);
+    void fileRead(quint64 request, const QByteArray& bytes);
 
 private:
     Result connectSession(quint64 request);
@@ -51,10 +67,12 @@ private:
     void freeSftp();
     void freeSession();
     void done(quint64 request, const Result& result);
+    std::unique_ptr<SftpTransfer> makeTransfer(quint64 request);
 
     SftpTarget m_target;
     std::shared_ptr<SftpControl> m_control;
     HostKeyStore m_keys;
     ssh_session m_session = nullptr;
     sftp_session m_sftp = nullptr;
+    SftpListingFilter m_filter;
 };

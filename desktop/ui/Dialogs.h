@@ -15,7 +15,7 @@ class QWidget;
 class Dialogs {
 public:
     enum class Kind { Error, Warning, Information, Confirmation };
-    enum Button { NoButton = 0, Ok = 0x1, Cancel = 0x2, Yes = 0x4, No = 0x8 };
+    enum Button { NoButton = 0, Ok = 0x1, Cancel = 0x2, Yes = 0x4, No = 0x8, YesToAll = 0x10 };
     Q_DECLARE_FLAGS(Buttons, Button)
 
     virtual ~Dialogs() = default;

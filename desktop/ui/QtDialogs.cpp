@@ -17,6 +17,8 @@ QMessageBox::StandardButton toStandard(Dialogs::Button b) {
             return QMessageBox::Yes;
         case Dialogs::No:
             return QMessageBox::No;
+        case Dialogs::YesToAll:
+            return QMessageBox::YesToAll;
         default:
             return QMessageBox::NoButton;
     }
@@ -41,7 +43,7 @@ QMessageBox::Icon toIcon(Dialogs::Kind kind) {
 Dialogs::Button QtDialogs::message(QWidget* parent, Kind kind, const QString& title, const QString& text,
                                    Buttons buttons, Button defaultButton) {
     QMessageBox box(toIcon(kind), title, text, QMessageBox::NoButton, parent);
-    for (Button b : {Yes, No, Ok, Cancel}) {
+    for (Button b : {Yes, No, Ok, Cancel, YesToAll}) {
         if (buttons.testFlag(b)) {
             box.addButton(toStandard(b));
         }
@@ -60,6 +62,8 @@ Dialogs::Button QtDialogs::message(QWidget* parent, Kind kind, const QString& ti
             return Yes;
         case QMessageBox::No:
             return No;
+        case QMessageBox::YesToAll:
+            return YesToAll;
         default:
             return defaultButton;
     }

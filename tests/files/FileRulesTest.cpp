@@ -5,6 +5,7 @@
 #include <QLocale>
 
 #include "FileRules.h"
+#include "SftpTransfer.h"
 #include "LocalLister.h"
 #include "TempFolder.h"
 
@@ -165,3 +166,20 @@ TEST(LocalLister, ListsEntriesHiddenOnesTooWithPermissions) {
 }
 
 }  // namespace
+
+// The remote viewer turns every byte above 127 into "?" and keeps the rest.
+TEST(FileRules, AsciiTextShowsBytesAbove127AsQuestionMarks) {
+    EXPECT_EQ(FileRules::asciiText(QByteArray("a\xc3\xa9\x7f\x80\xff z\n", 9)), QStringLiteral("a??\x7f?? z\n"));
+    EXPECT_EQ(FileRules::asciiText(QByteArray()), QString());
+}
+
+// Names from a server that may become a local name.
+TEST(SftpTransfer, SafeLocalNamesRefuseSeparatorsNulAndDots) {
+    const std::pair<QByteArray, bool> cases[] = {
+        {"a.txt", true},      {"..a", true},       {"Отчет май", true}, {".", false},        {"..", false},
+        {"", false},          {"a/b", false},      {"../x", false},     {"/", false},        {QByteArray("a\0b", 3), false},
+    };
+    for (const auto& [name, safe] : cases) {
+        EXPECT_EQ(SftpTransfer::safeLocalName(name), safe) << name.toStdString();
+    }
+}

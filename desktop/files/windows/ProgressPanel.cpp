@@ -49,3 +49,15 @@ void ProgressPanel::setItems(int number, int count) {
     m_count = count;
     m_LFileCount->setText(tr("Items: ") + QString::number(number) + tr(" of ") + QString::number(count));
 }
+
+void ProgressPanel::setBytes(qint64 done, qint64 total) {
+    m_done = done;
+    m_total = total;
+    m_ProgressCopy->setRange(0, 10000);
+    m_ProgressCopy->setValue(total > 0 ? int(qBound<qint64>(qint64(0), done * 10000 / total, qint64(10000))) : 0);
+}
+
+void ProgressPanel::setPercent(int percent) {
+    m_ProgressCopy->setRange(0, 100);
+    m_ProgressCopy->setValue(qBound(0, percent, 100));
+}

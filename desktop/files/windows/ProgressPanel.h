@@ -20,6 +20,12 @@ public:
     void retranslate(bool explorer);
     // "Items: " + number + " of " + count.
     void setItems(int number, int count);
+    // The bar for a byte count of any size (the bar itself runs 0..10000).
+    void setBytes(qint64 done, qint64 total);
+    // The bar in percent (local copies).
+    void setPercent(int percent);
+    qint64 bytesDone() const { return m_done; }
+    qint64 bytesTotal() const { return m_total; }
 
     QLabel* LFileCount() const { return m_LFileCount; }
     QLabel* LLocalFile() const { return m_LLocalFile; }
@@ -40,4 +46,6 @@ private:
     QPushButton* m_BStop;
     int m_number = 0;
     int m_count = 0;
+    qint64 m_done = 0;
+    qint64 m_total = 0;
 };

@@ -18,6 +18,7 @@
 #include "Dialogs.h"
 #include "FileActions.h"
 #include "FileListModel.h"
+#include "FileOperations.h"
 #include "FilePane.h"
 #include "FileRules.h"
 #include "FileTexts.h"
@@ -101,7 +102,7 @@ TFrmSFTP::TFrmSFTP(TDMData& data, bool isExplorer, int lang, QWidget* parent)
         emit localListed();
     });
     connect(m_localLoader, &LocalFolderLoader::busyChanged, m_local, &FilePane::setBusy);
-    connect(m_progress, &ProgressPanel::stopClicked, m_progress, &QWidget::hide);
+    m_ops = new FileOperations(*this);
     wireActions();
     m_progress->raise();
     m_working->raise();
@@ -152,6 +153,19 @@ void TFrmSFTP::wireActions() {
     on("AcAddBookmark", [this] { AddBookmark(); });
     on("DelAllBookmarks", [this] { DeleteAllBookmarks(); });
     on("AcExit", [this] { close(); });
+    on("AcDownUp", [this] { m_ops->AcDownUpExecute(); });
+    on("AcDelete", [this] { m_ops->AcDeleteExecute(); });
+    on("AcRename", [this] { m_ops->AcRenameExecute(); });
+    on("AcMakeDir", [this] { m_ops->AcMakeDirExecute(); });
+    on("AcViewFile", [this] { m_ops->AcViewFileExecuteNew(m_focusedView == 2 ? 2 : 1); });
+    on("ActionOpenFile", [this] { m_ops->ActionOpenFileExecute(); });
+    on("AcCopy", [this] { m_ops->MyCopy(false); });
+    on("AcCut", [this] { m_ops->MyCopy(true); });
+    on("AcPaste", [this] { m_ops->AcPasteExecute(); });
+    for (const char* name : {"AcDownUp", "AcDelete", "AcRename", "AcMakeDir", "AcViewFile", "ActionOpenFile", "AcCopy",
+                             "AcCut", "AcPaste"}) {
+        m_actions->setReady(QLatin1String(name), true);
+    }
     for (const char* name : {"PopupFunction", "PopupFile", "PopupEdit"}) {
         connect(menu(QLatin1String(name)), &QMenu::aboutToShow, this, &TFrmSFTP::PopupState);
     }
@@ -242,6 +256,7 @@ void TFrmSFTP::FormClose() {
         return;
     }
     m_closed = true;
+    m_ops->shutdown();
     if (!m_isExplorer) {
         DisconnectAll();
     }
@@ -339,6 +354,7 @@ void TFrmSFTP::startSession(const SftpTarget& target) {
     connect(m_session, &SftpSession::hostKeyQuestion, this, &TFrmSFTP::askHostKey);
     connect(m_session, &SftpSession::listed, this, &TFrmSFTP::remoteListingArrived);
     connect(m_session, &SftpSession::finished, this, &TFrmSFTP::sessionFinished);
+    m_ops->attachSession();
     m_opening = true;
     m_openRequest = m_session->open();
 }
@@ -467,12 +483,18 @@ void TFrmSFTP::LocateStrFile(FilePane* pane, bool first, bool backward) {
 }
 
 void TFrmSFTP::PopupState() {
-    m_actions->PopupState(m_focusedView == 1, false);
+    m_actions->PopupState(m_focusedView == 1, !m_ops->FilesForCopy().isEmpty());
 }
 
 void TFrmSFTP::BeginPropertiesDialog() {
     placeOverlays();
     m_working->begin();
+}
+
+void TFrmSFTP::BeginCopyDialog() {
+    placeOverlays();
+    m_progress->show();
+    m_progress->raise();
 }
 
 void TFrmSFTP::Refresh() {

@@ -8,6 +8,7 @@
 #include "SftpTarget.h"
 
 class FileActions;
+class FileOperations;
 class FilePane;
 class LocalFolderLoader;
 class ProgressPanel;
@@ -68,6 +69,9 @@ public:
     const QString& searchText() const { return m_searchText; }
     void PopupState();
     void BeginPropertiesDialog();
+    // Shows the progress panel over the middle of the window.
+    void BeginCopyDialog();
+    FileOperations& operations() const { return *m_ops; }
 
     QAction* action(const QString& name) const;
     QMenu* menu(const QString& name) const;
@@ -115,6 +119,7 @@ private:
     BookmarkStore m_bookmarks;
 
     FileActions* m_actions;
+    FileOperations* m_ops = nullptr;
     FilePane* m_local;
     FilePane* m_remote;
     QSplitter* m_splitter;
