@@ -1,4 +1,5 @@
 #include "SshForward.h"
+#include "SshSessionOptions.h"
 
 #include <arpa/inet.h>
 #include <fcntl.h>
@@ -324,25 +325,7 @@ Result SshForward::connectSession(const HostKeyVerifier& verify) {
     if (!m_session) {
         return Result::failure(tr("Cannot create an SSH session"));
     }
-    const QByteArray host = m_settings.host.toUtf8();
-    const QByteArray user = m_settings.user.toUtf8();
-    const unsigned int port = unsigned(m_settings.port);
-    const long timeout = m_settings.timeoutSeconds;
-    const bool processConfig = false;
-    const int nodelay = 1;
-    ssh_options_set(m_session, SSH_OPTIONS_HOST, host.constData());
-    ssh_options_set(m_session, SSH_OPTIONS_PORT, &port);
-    ssh_options_set(m_session, SSH_OPTIONS_USER, user.constData());
-    ssh_options_set(m_session, SSH_OPTIONS_TIMEOUT, &timeout);
-    ssh_options_set(m_session, SSH_OPTIONS_PROCESS_CONFIG, &processConfig);
-    ssh_options_set(m_session, SSH_OPTIONS_NODELAY, &nodelay);
-    if (cpuHasAes()) {
-        const char* ciphers =
-            "aes128-gcm@openssh.com,aes256-gcm@openssh.com,chacha20-poly1305@openssh.com,aes256-ctr,aes192-ctr,"
-            "aes128-ctr";
-        ssh_options_set(m_session, SSH_OPTIONS_CIPHERS_C_S, ciphers);
-        ssh_options_set(m_session, SSH_OPTIONS_CIPHERS_S_C, ciphers);
-    }
+    SshSessionOptions{m_settings.host, m_settings.port, m_settings.user, m_settings.timeoutSeconds, {}}.apply(m_session);
     const auto limit = std::chrono::seconds(qMax(1, m_settings.timeoutSeconds));
     const QString timedOut = tr("Timeout connecting to %1").arg(m_settings.host);
 

@@ -1,4 +1,5 @@
 #include "SftpWorker.h"
+#include "SshSessionOptions.h"
 
 #include <QFile>
 #include <QHash>
@@ -127,27 +128,9 @@ Result SftpWorker::connectSession(quint64 request) {
     if (!m_session) {
         return Result::failure(tr("Cannot create an SSH session"));
     }
-    // The same options as the tunnels: the user's ssh configuration must not change what we do.
-    const QByteArray host = m_target.host.toUtf8();
-    const QByteArray user = m_target.user.toUtf8();
-    const unsigned int port = unsigned(m_target.port);
-    const long timeout = m_target.timeoutSeconds;
-    const bool processConfig = false;
-    const int nodelay = 1;
-    ssh_options_set(m_session, SSH_OPTIONS_HOST, host.constData());
-    ssh_options_set(m_session, SSH_OPTIONS_PORT, &port);
-    ssh_options_set(m_session, SSH_OPTIONS_USER, user.constData());
-    ssh_options_set(m_session, SSH_OPTIONS_TIMEOUT, &timeout);
-    ssh_options_set(m_session, SSH_OPTIONS_PROCESS_CONFIG, &processConfig);
-    ssh_options_set(m_session, SSH_OPTIONS_NODELAY, &nodelay);
-    const QByteArray chosen = m_target.ciphers.toLatin1();
-    if (!chosen.isEmpty() || cpuHasAes()) {
-        const char* ciphers = !chosen.isEmpty() ? chosen.constData()
-                                                : "aes128-gcm@openssh.com,aes256-gcm@openssh.com,chacha20-poly1305@"
-                                                  "openssh.com,aes256-ctr,aes192-ctr,aes128-ctr";
-        ssh_options_set(m_session, SSH_OPTIONS_CIPHERS_C_S, ciphers);
-        ssh_options_set(m_session, SSH_OPTIONS_CIPHERS_S_C, ciphers);
-    }
+    // The same options as the tunnels.
+    SshSessionOptions{m_target.host, m_target.port, m_target.user, m_target.timeoutSeconds, m_target.ciphers.toLatin1()}
+        .apply(m_session);
     if (m_control->aborted()) {
         freeSession();
         return Result::failure(tr("Cancelled"));

@@ -1,4 +1,5 @@
 #include "RemoteCommand.h"
+#include "SshSessionOptions.h"
 
 #include <libssh/libssh.h>
 
@@ -45,18 +46,7 @@ Result RemoteCommand::run(const Target& target, const QString& command, HostKeyS
     if (!session) {
         return Result::failure(QStringLiteral("Cannot create an SSH session"));
     }
-    const QByteArray host = target.host.toUtf8();
-    const QByteArray user = target.user.toUtf8();
-    const unsigned int port = unsigned(target.port);
-    const long timeout = target.timeoutSeconds;
-    const bool processConfig = false;
-    const int nodelay = 1;
-    ssh_options_set(session, SSH_OPTIONS_HOST, host.constData());
-    ssh_options_set(session, SSH_OPTIONS_PORT, &port);
-    ssh_options_set(session, SSH_OPTIONS_USER, user.constData());
-    ssh_options_set(session, SSH_OPTIONS_TIMEOUT, &timeout);
-    ssh_options_set(session, SSH_OPTIONS_PROCESS_CONFIG, &processConfig);
-    ssh_options_set(session, SSH_OPTIONS_NODELAY, &nodelay);
+    SshSessionOptions{target.host, target.port, target.user, target.timeoutSeconds, {}}.apply(session);
     auto finish = [&](Result result) {
         if (ssh_is_connected(session)) {
             ssh_disconnect(session);
