@@ -523,28 +523,38 @@ TEST_F(NetToolsCommandsTest, DnsQueryFillsTheRecordList) {
     if (dnsmasq.isEmpty()) {
         GTEST_SKIP() << "dnsmasq is missing";
     }
-    QUdpSocket probe;
-    ASSERT_TRUE(probe.bind(QHostAddress::LocalHost, 0));
-    const int port = probe.localPort();
-    probe.close();
+    // A port free for UDP may still be taken for TCP by another test's connection: dnsmasq then exits at
+    // once, and another port is tried.
     QProcess dns;
-    dns.setProcessChannelMode(QProcess::MergedChannels);
-    dns.start(dnsmasq, {"--keep-in-foreground", "--conf-file=/dev/null", "--no-resolv", "--no-hosts",
-                        "--listen-address=127.0.0.1", "--bind-interfaces", QStringLiteral("--port=%1").arg(port),
-                        "--log-facility=-", "--pid-file=", "--user=root", "--host-record=tw.test,10.1.2.3",
-                        "--mx-host=tw.test,mail.tw.test,10"});
     const auto stop = qScopeGuard([&] {
         dns.kill();
         dns.waitForFinished(5000);
     });
+    int port = 0;
     QByteArray started;
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] {
-            dns.waitForReadyRead(100);
-            started += dns.readAll();
-            return started.contains("started") || dns.state() == QProcess::NotRunning;
-        },
-        20000));
+    for (int attempt = 0; attempt < 5 && dns.state() != QProcess::Running; ++attempt) {
+        QUdpSocket probe;
+        ASSERT_TRUE(probe.bind(QHostAddress::LocalHost, 0));
+        port = probe.localPort();
+        probe.close();
+        dns.setProcessChannelMode(QProcess::MergedChannels);
+        dns.start(dnsmasq, {"--keep-in-foreground", "--conf-file=/dev/null", "--no-resolv", "--no-hosts",
+                            "--listen-address=127.0.0.1", "--bind-interfaces", QStringLiteral("--port=%1").arg(port),
+                            "--log-facility=-", "--pid-file=", "--user=root", "--host-record=tw.test,10.1.2.3",
+                            "--mx-host=tw.test,mail.tw.test,10"});
+        started.clear();
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                dns.waitForReadyRead(100);
+                started += dns.readAll();
+                return started.contains("started") || dns.state() == QProcess::NotRunning;
+            },
+            20000));
+        if (dns.state() != QProcess::Running) {
+            dns.waitForFinished(5000);
+        }
+    }
+    ASSERT_EQ(dns.state(), QProcess::Running) << started.toStdString();
     set("DNSResolver", "127.0.0.1");
     set("DNSResolverPort", port);
     tunnel.SSHHost = QStringLiteral("tw.test");
