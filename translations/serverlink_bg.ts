@@ -85,4 +85,58 @@
         <translation>Получената база данни не се отваря с паролата на базата данни на този компютър: паролите се различават. Задайте една и съща парола на базата данни в Настройки тук и като PASSWORD в TarnwickServer.ini.</translation>
     </message>
 </context>
+<context>
+    <name>ServerConnection</name>
+    <message>
+        <source>The certificate of %1 is not accepted yet (SHA-256 %2); nothing was sent.</source>
+        <translation>Сертификатът на %1 все още не е приет (SHA-256 %2); нищо не беше изпратено.</translation>
+    </message>
+    <message>
+        <source>The server %1 presented another TLS certificate than the one accepted for it. The connection was refused and nothing was sent: someone may be posing as the server.</source>
+        <translation>Сървърът %1 представи TLS сертификат, различен от приетия за него. Връзката беше отказана и нищо не беше изпратено: някой може да се представя за сървъра.</translation>
+    </message>
+    <message>
+        <source>Accepted certificate (SHA-256): %1</source>
+        <translation>Приет сертификат (SHA-256): %1</translation>
+    </message>
+    <message>
+        <source>Presented certificate (SHA-256): %1</source>
+        <translation>Представен сертификат (SHA-256): %1</translation>
+    </message>
+    <message>
+        <source>If the server's certificate was replaced on purpose, use "Forget the server's certificate" in Settings and connect again.</source>
+        <translation>Ако сертификатът на сървъра е сменен нарочно, използвайте „Забравете сертификата на сървъра“ в Настройки и се свържете отново.</translation>
+    </message>
+    <message>
+        <source>No TLS connection could be made. If the server runs without TLS (TLS=0 in its INI file), turn off "Use TLS" in Settings.</source>
+        <translation>Не можа да се осъществи TLS връзка. Ако сървърът работи без TLS (TLS=0 в неговия INI файл), изключете „Използвайте TLS“ в Настройки.</translation>
+    </message>
+</context>
+<context>
+    <name>ServerLinkCommands</name>
+    <message>
+        <source>The authenticity of server can not be verified.</source>
+        <translation>Автентичността на сървъра не може да бъде проверена.</translation>
+    </message>
+    <message>
+        <source>SHA-256 fingerprint of the TLS certificate received from server %1: %2.</source>
+        <translation>SHA-256 отпечатък на TLS сертификата, получен от сървъра %1: %2.</translation>
+    </message>
+    <message>
+        <source>TarnwickServer writes its fingerprint into its log at every start.</source>
+        <translation>TarnwickServer записва своя отпечатък в журнала си при всяко стартиране.</translation>
+    </message>
+    <message>
+        <source>Are you sure you want to continue connecting?</source>
+        <translation>Сигурни ли сте, че искате да продължите свързването?</translation>
+    </message>
+    <message>
+        <source>"Use TLS" is off: the server's user name and password and all data travel over the network in clear text. Use this only on a trusted network.</source>
+        <translation>„Използвайте TLS“ е изключено: потребителското име и паролата за сървъра и всички данни минават по мрежата като открит текст. Използвайте това само в доверена мрежа.</translation>
+    </message>
+    <message>
+        <source>The server's certificate was not accepted.</source>
+        <translation>Сертификатът на сървъра не беше приет.</translation>
+    </message>
+</context>
 </TS>

@@ -111,4 +111,27 @@
         <translation>Спрете стартираните тунели, преди локалните данни да бъдат заменени от сървъра.</translation>
     </message>
 </context>
+<context>
+    <name>TFrmConf</name>
+    <message>
+        <source>Use TLS</source>
+        <translation>Използвайте TLS</translation>
+    </message>
+    <message>
+        <source>Without TLS the server's user name, password and data travel in clear text.</source>
+        <translation>Без TLS потребителското име, паролата и данните за сървъра минават като открит текст.</translation>
+    </message>
+    <message>
+        <source>Forget the server's certificate</source>
+        <translation>Забравете сертификата на сървъра</translation>
+    </message>
+    <message>
+        <source>No certificate is kept for the server %1.</source>
+        <translation>Не е запазен сертификат за сървъра %1.</translation>
+    </message>
+    <message>
+        <source>The certificate of the server %1 is forgotten: the next connection shows the server's certificate and asks again.</source>
+        <translation>Сертификатът на сървъра %1 е забравен: следващото свързване ще покаже сертификата на сървъра и ще попита отново.</translation>
+    </message>
+</context>
 </TS>

@@ -74,6 +74,8 @@ Result ServerLinkActions::backupAndReplace(const std::function<Result()>& replac
 
 Result ServerLinkActions::CheckAndConnect() {
     m_connection = ServerConnection();
+    m_unknownCertificate.clear();
+    m_unknownAddress.clear();
     Result status = Result::success();
     const ServconfRecord config = ServconfRecord::read(m_data.ABSDatabase1(), &status);
     if (!status) {
@@ -85,11 +87,17 @@ Result ServerLinkActions::CheckAndConnect() {
         return r;
     }
     connection.setTimeouts(ServerLinkSettings::connectTimeoutSeconds(), ServerLinkSettings::transferTimeoutSeconds());
+    const bool tls = ServerLinkSettings::useTls();
+    connection.setTls(tls, tls ? ServerLinkSettings::pinnedCertificate(connection.address()) : QString());
     m_connection = connection;
     // Every call carries the credentials: an echo shows that the server is there and accepts them.
     const ServerAnswer answer = call(QStringLiteral("EchoString"), kProbe, "text/plain; charset=utf-8");
     if (answer.status != 200) {
         m_connection = ServerConnection();
+        if (answer.certificate == ServerAnswer::Certificate::Unknown) {
+            m_unknownCertificate = answer.presentedCertificate;
+            m_unknownAddress = connection.address();
+        }
         return Result::failure(answer.failureText());
     }
     if (answer.body != kProbe) {
@@ -97,6 +105,14 @@ Result ServerLinkActions::CheckAndConnect() {
         return Result::failure(tr("%1 does not answer as TarnwickServer").arg(connection.address()));
     }
     return Result::success();
+}
+
+void ServerLinkActions::acceptCertificate() {
+    if (!m_unknownCertificate.isEmpty()) {
+        ServerLinkSettings::pinCertificate(m_unknownAddress, m_unknownCertificate);
+    }
+    m_unknownCertificate.clear();
+    m_unknownAddress.clear();
 }
 
 ServerLinkActions::Outcome ServerLinkActions::GetDatabase() {

@@ -51,10 +51,16 @@ public:
     void setCallRunner(CallRunner runner) { m_runner = std::move(runner); }
     void setClock(const Clock* clock) { m_clock = clock; }
 
-    // Reads the server's address and credentials from servconfig and checks that the server accepts them.
-    // On failure the text says why (the caller shows it after the not-connected message).
+    // Reads the server's address and credentials from servconfig and checks that the server accepts them,
+    // over TLS unless "Use TLS" is off. On failure the text says why (the caller shows it after the
+    // not-connected message).
     Result CheckAndConnect();
     const ServerConnection& connection() const { return m_connection; }
+    // After CheckAndConnect failed because the server's certificate is not accepted yet: its address and
+    // fingerprint (empty otherwise). acceptCertificate() pins exactly that certificate for that address.
+    const QString& unknownCertificate() const { return m_unknownCertificate; }
+    const QString& unknownCertificateAddress() const { return m_unknownAddress; }
+    void acceptCertificate();
 
     // The four actions; CheckAndConnect must have succeeded.
     Outcome GetDatabase();
@@ -85,5 +91,7 @@ private:
     CallRunner m_runner;
     const Clock* m_clock = nullptr;
     ServerConnection m_connection;
+    QString m_unknownCertificate;
+    QString m_unknownAddress;
     QString m_lastBackup;
 };

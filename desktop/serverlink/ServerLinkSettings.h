@@ -1,6 +1,9 @@
 #pragma once
 
-// Time-outs of the calls to the tunnel database server, kept in the program's settings.
+#include <QString>
+
+// The server link's own settings, kept in the program's settings: time-outs of the calls, whether the
+// server is reached over TLS, and the server certificates accepted so far.
 class ServerLinkSettings {
 public:
     // Seconds allowed for the TCP connection to the server (default 10).
@@ -9,4 +12,18 @@ public:
     static int transferTimeoutSeconds();
     static void setConnectTimeoutSeconds(int seconds);
     static void setTransferTimeoutSeconds(int seconds);
+
+    // "Use TLS" (default on). Turning it on again re-arms the clear-text warning.
+    static bool useTls();
+    static void setUseTls(bool on);
+    // Whether the warning that credentials travel in clear text was shown since TLS was turned off.
+    static bool plainWarningShown();
+    static void setPlainWarningShown(bool shown);
+
+    // The SHA-256 fingerprint of the certificate accepted for a server address ("host:port"), empty when
+    // none was accepted yet.
+    static QString pinnedCertificate(const QString& address);
+    static void pinCertificate(const QString& address, const QString& fingerprint);
+    // Forgets the certificate of one server; false when none was kept for it.
+    static bool forgetCertificate(const QString& address);
 };

@@ -1,5 +1,6 @@
 #include "TFrmConf.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
 #include <QGridLayout>
@@ -17,6 +18,8 @@
 #include "Dialogs.h"
 #include "RevealButton.h"
 #include "ServconfRecord.h"
+#include "ServerConnection.h"
+#include "ServerLinkSettings.h"
 #include "StoreTexts.h"
 #include "Styles.h"
 #include "Translations.h"
@@ -124,6 +127,13 @@ void TFrmConf::buildUi() {
     serverLayout->addWidget(EdUser, 1, 1);
     serverLayout->addWidget(LSSHPassword, 1, 2);
     serverLayout->addLayout(passRow, 1, 3);
+    CBUseTls = new QCheckBox(GBDBServer);
+    CBUseTls->setObjectName(QStringLiteral("CBUseTls"));
+    CBUseTls->setChecked(true);
+    BForgetCertificate = new QPushButton(GBDBServer);
+    BForgetCertificate->setObjectName(QStringLiteral("BForgetCertificate"));
+    serverLayout->addWidget(CBUseTls, 2, 1);
+    serverLayout->addWidget(BForgetCertificate, 2, 3);
     serverLayout->setColumnStretch(1, 3);
     serverLayout->setColumnStretch(3, 2);
     layout->addWidget(GBDBServer);
@@ -169,6 +179,7 @@ void TFrmConf::buildUi() {
 
     connect(BDefault, &QPushButton::clicked, this, &TFrmConf::BDefaultClick);
     connect(BSave, &QPushButton::clicked, this, &TFrmConf::BSaveClick);
+    connect(BForgetCertificate, &QPushButton::clicked, this, &TFrmConf::BForgetCertificateClick);
     connect(BCancel, &QPushButton::clicked, this, &QDialog::reject);
     resize(560, 0);
 }
@@ -193,6 +204,9 @@ void TFrmConf::ChangeLanguage() {
     GBMasterPIN->setTitle(tr(" Master PIN "));
     GBDBServer->setTitle(tr(" Tarnwick database server "));
     EdPort->setToolTip(tr("Default port 21200"));
+    CBUseTls->setText(tr("Use TLS"));
+    CBUseTls->setToolTip(tr("Without TLS the server's user name, password and data travel in clear text."));
+    BForgetCertificate->setText(tr("Forget the server's certificate"));
 }
 
 void TFrmConf::changeEvent(QEvent* event) {
@@ -247,11 +261,27 @@ void TFrmConf::loadFromDatabase() {
     EdPINCode->setText(config.PINCODE);
     EdPINCodeConfirm->setText(config.PINCODE);
     EdDBPassword->setText(m_hooks.databasePassword ? m_hooks.databasePassword() : QString());
+    CBUseTls->setChecked(ServerLinkSettings::useTls());
+}
+
+void TFrmConf::BForgetCertificateClick() {
+    // The server named in the edits, written as the connection writes it.
+    const QString host = EdHost->text().trimmed();
+    const int port = EdPort->text().trimmed().isEmpty() ? ServerConnection::kDefaultPort : EdPort->text().toInt();
+    const QString address = ServerConnection(host, port, QString(), QString()).address();
+    if (host.isEmpty() || !ServerLinkSettings::forgetCertificate(address)) {
+        Dialogs::information(this, tr("No certificate is kept for the server %1.").arg(address));
+        return;
+    }
+    Dialogs::information(this, tr("The certificate of the server %1 is forgotten: the next connection shows the "
+                                  "server's certificate and asks again.")
+                                   .arg(address));
 }
 
 void TFrmConf::BDefaultClick() {
     EdHost->setText(QStringLiteral("127.0.0.1"));
     EdPort->setText(QStringLiteral("21200"));
+    CBUseTls->setChecked(true);
 }
 
 void TFrmConf::CBLangChange(int index) {
@@ -313,6 +343,7 @@ void TFrmConf::BSaveClick() {
         Dialogs::error(this, stored.error());
         return;
     }
+    ServerLinkSettings::setUseTls(CBUseTls->isChecked());
     if (m_hooks.pinSaved) {
         m_hooks.pinSaved(config.PINCODE);
     }

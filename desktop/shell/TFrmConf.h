@@ -6,6 +6,7 @@
 #include "DatabaseSettings.h"
 #include "Result.h"
 
+class QCheckBox;
 class QComboBox;
 class QGroupBox;
 class QLabel;
@@ -15,8 +16,8 @@ class QPushButton;
 class QToolButton;
 class SqlDatabase;
 
-// The Settings window: the master PIN, the tunnel database server's address and credentials, the visual
-// style and the interface language.
+// The Settings window: the master PIN, the tunnel database server's address and credentials (and whether
+// it is reached over TLS), the visual style and the interface language.
 class TFrmConf : public QDialog {
     Q_OBJECT
 
@@ -47,6 +48,7 @@ private:
     void buildStyleMenu();
     void BDefaultClick();
     void BSaveClick();
+    void BForgetCertificateClick();
     void CBLangChange(int index);
     void chooseStyle(const QString& name);
 
@@ -74,6 +76,8 @@ private:
     QLabel* LSSHPassword = nullptr;
     QLineEdit* EdPass = nullptr;
     QToolButton* BPassShow = nullptr;
+    QCheckBox* CBUseTls = nullptr;
+    QPushButton* BForgetCertificate = nullptr;
     QGroupBox* GroupStyles = nullptr;
     QToolButton* BtnStyle = nullptr;
     QMenu* StyleMenu = nullptr;

@@ -1,9 +1,11 @@
 #include "ServerLinkFixture.h"
 
 #include <QDir>
+#include <QRegularExpression>
 
 #include "SqlDatabase.h"
 #include "SqlStatement.h"
+#include "ServerLinkSettings.h"
 #include "StoreSql.h"
 
 LocalDesktop::LocalDesktop() : m_data(m_home.path()) {
@@ -96,7 +98,10 @@ QStringList LocalDesktop::backups() const {
 
 void ServerLinkTest::SetUp() {
     port = freePort();
-    home.writeStandardIni(port);
+    home.writeStandardIni(port, QStringLiteral("TLS=1\r\n"));
+    // The settings file is shared by the tests of this program.
+    ServerLinkSettings::setUseTls(true);
+    ServerLinkSettings::forgetCertificate(address());
     ServerLinkActions::Hooks hooks;
     hooks.beforeDatabaseClosed = [this] {
         EXPECT_TRUE(local.data().ABSDatabase1().isOpen());
@@ -124,6 +129,22 @@ void ServerLinkTest::startServer(const QList<TestTunnel>& tunnels, const QList<T
     db.close();
     server = std::make_unique<ServerProcess>(home);
     ASSERT_TRUE(server->start());
+    if (const QString fingerprint = serverFingerprint(); !fingerprint.isEmpty()) {
+        ServerLinkSettings::pinCertificate(address(), fingerprint);
+    }
+}
+
+QString ServerLinkTest::serverFingerprint() const {
+    static const QRegularExpression line(QStringLiteral("TLS certificate SHA-256 fingerprint: ([0-9A-F:]+)"));
+    QString last;
+    for (auto it = line.globalMatch(readText(home.fileLog())); it.hasNext();) {
+        last = it.next().captured(1);
+    }
+    return last;
+}
+
+QString ServerLinkTest::address() const {
+    return QStringLiteral("127.0.0.1:%1").arg(port);
 }
 
 ServconfRecord ServerLinkTest::serverServconf() const {

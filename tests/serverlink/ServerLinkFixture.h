@@ -36,8 +36,9 @@ private:
     TDMData m_data;
 };
 
-// A running TarnwickServer whose database holds the given content, a local desktop whose servconfig
-// points at it with the accepted credentials, scripted dialogs and the four commands.
+// A running TarnwickServer (over TLS unless a test writes another INI) whose database holds the given
+// content, a local desktop whose servconfig points at it with the accepted credentials and whose settings
+// have its certificate accepted, scripted dialogs and the four commands.
 class ServerLinkTest : public ::testing::Test {
 protected:
     void SetUp() override;
@@ -45,6 +46,10 @@ protected:
     // Creates the server's database (servconfig: this server's port, PIN "1234") and starts the server.
     void startServer(const QList<TestTunnel>& tunnels = {}, const QList<TestLogin>& logins = {});
     ServconfRecord serverServconf() const;
+    // The fingerprint the server logged for its certificate at its last start (empty for a plain server).
+    QString serverFingerprint() const;
+    // "127.0.0.1:port", as the desktop keeps the server's certificate.
+    QString address() const;
     // Points a desktop at the server with the accepted credentials.
     void connect(LocalDesktop& desktop);
     int connections() const;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QMenu>
@@ -10,6 +11,7 @@
 #include "StoreTexts.h"
 #include "ScriptedDialogs.h"
 #include "ServconfRecord.h"
+#include "ServerLinkSettings.h"
 #include "SqlStatement.h"
 #include "Styles.h"
 #include "TDMData.h"
@@ -115,6 +117,46 @@ TEST_F(TFrmConfTest, EmptyPortIsStoredAsNullAndShownEmpty) {
     ASSERT_TRUE(count.next());
     EXPECT_EQ(count.value(0).toInt(), 1);
     EXPECT_EQ(count.value(1).toInt(), 21200);
+}
+
+TEST_F(TFrmConfTest, UseTlsBoxAndForgettingTheServersCertificate) {
+    ScriptedDialogs dialogs;
+    ServerLinkSettings::setUseTls(true);
+    ServerLinkSettings::pinCertificate(QStringLiteral("srv-1.example:21200"), QStringLiteral("AA:BB"));
+    ServerLinkSettings::pinCertificate(QStringLiteral("srv-1.example:21300"), QStringLiteral("CC:DD"));
+    {
+        auto w = open();
+        w->show();
+        auto* box = w->findChild<QCheckBox*>(QStringLiteral("CBUseTls"));
+        ASSERT_NE(box, nullptr);
+        EXPECT_TRUE(box->isChecked());
+        EXPECT_EQ(box->text(), QStringLiteral("Use TLS"));
+        // Forgets the certificate of the server in the edits (no port: the usual one), and only that one.
+        fill(*w, QStringLiteral("SRV-1.example"), QString(), QStringLiteral("0042"), QStringLiteral("0042"));
+        auto* forget = w->findChild<QPushButton*>(QStringLiteral("BForgetCertificate"));
+        EXPECT_EQ(forget->text(), QStringLiteral("Forget the server's certificate"));
+        forget->click();
+        forget->click();
+        ASSERT_EQ(dialogs.asked().size(), 2);
+        EXPECT_TRUE(dialogs.asked().at(0).text.startsWith(QStringLiteral("The certificate of the server SRV-1.example:21200 is forgotten")))
+            << qPrintable(dialogs.asked().at(0).text);
+        EXPECT_EQ(dialogs.asked().at(1).text, QStringLiteral("No certificate is kept for the server SRV-1.example:21200."));
+        EXPECT_TRUE(ServerLinkSettings::pinnedCertificate(QStringLiteral("srv-1.example:21200")).isEmpty());
+        EXPECT_EQ(ServerLinkSettings::pinnedCertificate(QStringLiteral("srv-1.example:21300")), QStringLiteral("CC:DD"));
+
+        box->setChecked(false);
+        w->findChild<QPushButton*>(QStringLiteral("BSave"))->click();
+        EXPECT_EQ(w->result(), QDialog::Accepted);
+        EXPECT_FALSE(ServerLinkSettings::useTls());
+    }
+    auto again = open();
+    auto* box = again->findChild<QCheckBox*>(QStringLiteral("CBUseTls"));
+    EXPECT_FALSE(box->isChecked());
+    again->findChild<QPushButton*>(QStringLiteral("BDefault"))->click();
+    EXPECT_TRUE(box->isChecked());
+    again->findChild<QPushButton*>(QStringLiteral("BCancel"))->click();
+    EXPECT_FALSE(ServerLinkSettings::useTls()) << "nothing is stored before Save";
+    ServerLinkSettings::setUseTls(true);
 }
 
 TEST_F(TFrmConfTest, DefaultFillsTheServerWithoutSaving) {

@@ -5,6 +5,7 @@
 #include <QWidget>
 
 #include "Dialogs.h"
+#include "ServerLinkSettings.h"
 
 ServerLinkCommands::ServerLinkCommands(TDMData& data, ServerLinkActions::Hooks hooks, QObject* parent)
     : QObject(parent), m_actions(data, std::move(hooks)) {}
@@ -25,8 +26,42 @@ void ServerLinkCommands::PutTunnelsAndPasswords(QWidget* parent) {
     run(parent, &ServerLinkActions::PutTunnelsTLogins, QT_TR_NOOP("Data sended."));
 }
 
+QString ServerLinkCommands::certificateQuestion(const QString& address, const QString& fingerprint) {
+    return tr("The authenticity of server can not be verified.") + QLatin1Char('\n') +
+           tr("SHA-256 fingerprint of the TLS certificate received from server %1: %2.").arg(address, fingerprint) +
+           QLatin1Char('\n') + tr("TarnwickServer writes its fingerprint into its log at every start.") +
+           QLatin1Char('\n') + tr("Are you sure you want to continue connecting?");
+}
+
+QString ServerLinkCommands::clearTextWarning() {
+    return tr("\"Use TLS\" is off: the server's user name and password and all data travel over the network in "
+              "clear text. Use this only on a trusted network.");
+}
+
 bool ServerLinkCommands::CheckAndConnect(QWidget* parent) {
-    const Result r = m_actions.CheckAndConnect();
+    if (!ServerLinkSettings::useTls() && !ServerLinkSettings::plainWarningShown()) {
+        QApplication::restoreOverrideCursor();
+        Dialogs::warning(parent, clearTextWarning());
+        QApplication::setOverrideCursor(Qt::BusyCursor);
+        ServerLinkSettings::setPlainWarningShown(true);
+    }
+    Result r = m_actions.CheckAndConnect();
+    if (!r && !m_actions.unknownCertificate().isEmpty()) {
+        // First contact over TLS: the user compares the fingerprint with the server's and accepts it.
+        QApplication::restoreOverrideCursor();
+        const bool accepted =
+            Dialogs::instance().message(parent, Dialogs::Kind::Confirmation, QString(),
+                                        certificateQuestion(m_actions.unknownCertificateAddress(),
+                                                            m_actions.unknownCertificate()),
+                                        Dialogs::Buttons(Dialogs::Ok) | Dialogs::Cancel, Dialogs::Cancel) == Dialogs::Ok;
+        QApplication::setOverrideCursor(Qt::BusyCursor);
+        if (accepted) {
+            m_actions.acceptCertificate();
+            r = m_actions.CheckAndConnect();
+        } else {
+            r = Result::failure(tr("The server's certificate was not accepted."));
+        }
+    }
     if (!r) {
         QApplication::restoreOverrideCursor();
         Dialogs::error(parent, notConnectedText() + QStringLiteral("\n\r") + r.error());

@@ -28,6 +28,10 @@ public:
 
     // English only, as the server's operators know it.
     static QString notConnectedText() { return QStringLiteral("YOU ARE NOT CONNECTED TO THE SERVER!!!"); }
+    // The question asked before a server's TLS certificate is accepted for the first time.
+    static QString certificateQuestion(const QString& address, const QString& fingerprint);
+    // The warning shown once while "Use TLS" is off.
+    static QString clearTextWarning();
 
 signals:
     // An exchange started or ended (for disabling the menu items meanwhile).
