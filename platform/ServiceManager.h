@@ -34,6 +34,8 @@ public:
     virtual Result start(const QString& name) = 0;
     virtual Result stop(const QString& name) = 0;
     virtual State state(const QString& name) const = 0;
+    // The environment variables an installed service is started with (empty when it is not installed).
+    virtual QList<QPair<QString, QString>> environment(const QString& name) const = 0;
 
     static std::unique_ptr<ServiceManager> create();
 };

@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QButtonGroup>
+#include <QCheckBox>
 #include <QDesktopServices>
 #include <QFileInfo>
 #include <QGridLayout>
@@ -19,6 +20,7 @@
 #include <QVBoxLayout>
 
 #include "Dialogs.h"
+#include "ServerCertificateInfo.h"
 #include "ServerConfPaths.h"
 #include "ServerLastError.h"
 #include "ServerConfRules.h"
@@ -47,10 +49,12 @@ const QStringList kStatusTexts = {
 
 }  // namespace
 
-TFrmTarnwickServerConf::TFrmTarnwickServerConf(ServiceControl& services, const QString& programFolder, QWidget* parent)
+TFrmTarnwickServerConf::TFrmTarnwickServerConf(ServiceControl& services, const QString& programFolder,
+                                               const QString& homeFolder, QWidget* parent)
     : QWidget(parent),
       m_services(services),
       m_programFolder(programFolder),
+      m_homeFolder(homeFolder.isEmpty() ? programFolder : homeFolder),
       m_openFolder([](const QUrl& url) { return QDesktopServices::openUrl(url); }) {
     setObjectName(QStringLiteral("FrmTarnwickServerConf"));
     setWindowTitle(QStringLiteral("TarnwickServer configurator"));
@@ -105,10 +109,40 @@ QWidget* TFrmTarnwickServerConf::buildConfigurationTab() {
     m_port->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), m_port));
     m_port->setMaximumWidth(120);
     portLabel->setBuddy(m_port);
-    auto* portRow = new QHBoxLayout(serverGroup);
-    portRow->addWidget(portLabel);
-    portRow->addWidget(m_port);
-    portRow->addStretch(1);
+    m_tls = new QCheckBox(QStringLiteral("TLS (HTTPS)"), serverGroup);
+    m_tls->setObjectName(QStringLiteral("CBTLS"));
+    m_tls->setToolTip(QStringLiteral("Without TLS, user names, passwords and data travel in clear text."));
+    auto* certLabel = new QLabel(QStringLiteral("TLSCERT"), serverGroup);
+    certLabel->setObjectName(QStringLiteral("LTLSCERT"));
+    m_tlsCertificate = new QLineEdit(serverGroup);
+    m_tlsCertificate->setObjectName(QStringLiteral("EdTLSCERT"));
+    m_tlsCertificate->setPlaceholderText(QStringLiteral("TarnwickServer.crt beside the INI file"));
+    certLabel->setBuddy(m_tlsCertificate);
+    auto* keyLabel = new QLabel(QStringLiteral("TLSKEY"), serverGroup);
+    keyLabel->setObjectName(QStringLiteral("LTLSKEY"));
+    m_tlsKey = new QLineEdit(serverGroup);
+    m_tlsKey->setObjectName(QStringLiteral("EdTLSKEY"));
+    m_tlsKey->setPlaceholderText(QStringLiteral("TarnwickServer.key beside the INI file"));
+    keyLabel->setBuddy(m_tlsKey);
+    m_certificate = new QLabel(serverGroup);
+    m_certificate->setObjectName(QStringLiteral("STCertificate"));
+    m_certificate->setWordWrap(true);
+    m_certificate->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    auto* serverGrid = new QGridLayout(serverGroup);
+    serverGrid->addWidget(portLabel, 0, 0);
+    serverGrid->addWidget(m_port, 0, 1, Qt::AlignLeft);
+    serverGrid->addWidget(m_tls, 0, 2);
+    serverGrid->addWidget(certLabel, 1, 0);
+    serverGrid->addWidget(m_tlsCertificate, 1, 1, 1, 2);
+    serverGrid->addWidget(keyLabel, 2, 0);
+    serverGrid->addWidget(m_tlsKey, 2, 1, 1, 2);
+    serverGrid->addWidget(m_certificate, 3, 0, 1, 3);
+    serverGrid->setColumnStretch(2, 1);
+    connect(m_tls, &QCheckBox::toggled, this, [this](bool on) {
+        m_tlsCertificate->setEnabled(on);
+        m_tlsKey->setEnabled(on);
+    });
+    connect(m_tlsCertificate, &QLineEdit::textChanged, this, [this] { showCertificate(); });
 
     auto* open = button(QStringLiteral("BOpen"), QStringLiteral("Open INI file"), tab);
     auto* defaults = button(QStringLiteral("BDefault"), QStringLiteral("Default INI file"), tab);
@@ -240,7 +274,7 @@ void TFrmTarnwickServerConf::showEvent(QShowEvent* event) {
         frame.moveCenter(screen->availableGeometry().center());
         move(frame.topLeft());
     }
-    m_iniPath = ServerConfPaths::iniPath(m_programFolder);
+    m_iniPath = ServerConfPaths::iniPath(m_homeFolder);
     m_serverProgram = ServerConfPaths::serverProgramPath(m_programFolder);
     m_iniLabel->setText(QStringLiteral("INI файл: ") + m_iniPath);
     ReadIni(m_iniPath);
@@ -251,6 +285,12 @@ void TFrmTarnwickServerConf::ReadIni(const QString& fileName) {
     const Result read = ServerIniFields::read(fileName, fields);
     m_path->setText(fields.databasePath);
     m_port->setText(QString::number(fields.port));
+    m_tls->setChecked(fields.tls);
+    m_tlsCertificate->setEnabled(fields.tls);
+    m_tlsKey->setEnabled(fields.tls);
+    m_tlsCertificate->setText(fields.tlsCertificate);
+    m_tlsKey->setText(fields.tlsKey);
+    showCertificate();
     if (!read) {
         Dialogs::error(this, read.error());
     }
@@ -260,6 +300,9 @@ bool TFrmTarnwickServerConf::WriteIni(const QString& fileName) {
     ServerIniFields fields;
     fields.databasePath = m_path->text();
     fields.port = m_port->text().trimmed().toInt();
+    fields.tls = m_tls->isChecked();
+    fields.tlsCertificate = m_tlsCertificate->text().trimmed();
+    fields.tlsKey = m_tlsKey->text().trimmed();
     const Result written = fields.write(fileName);
     if (!written) {
         Dialogs::error(this, written.error());
@@ -290,6 +333,18 @@ void TFrmTarnwickServerConf::BOpenClick() {
 void TFrmTarnwickServerConf::BDefaultClick() {
     m_path->setText(ServerConfPaths::defaultDatabasePath());
     m_port->setText(QString::number(ServerConfPaths::defaultPort()));
+    // New installations serve HTTPS with the certificate the server makes for itself.
+    m_tls->setChecked(true);
+    m_tlsCertificate->clear();
+    m_tlsKey->clear();
+}
+
+void TFrmTarnwickServerConf::showCertificate() {
+    if (m_iniPath.isEmpty()) {
+        return;
+    }
+    m_certificate->setText(ServerCertificateInfo::describe(
+        ServerCertificateInfo::certificatePath(m_iniPath, m_tlsCertificate->text())));
 }
 
 void TFrmTarnwickServerConf::BApplyClick() {
@@ -375,7 +430,7 @@ void TFrmTarnwickServerConf::refreshStatus() {
             self->showStatusIndex(static_cast<int>(status.state) - 1);
             // A server stopped by an error (a bad INI is not restarted) says why in its log.
             const QString error = status.state == ServiceControl::State::Stopped
-                                      ? ServerLastError::read(self->m_programFolder + QStringLiteral("TarnwickServer.log"))
+                                      ? ServerLastError::read(ServerConfPaths::logPath(self->m_homeFolder))
                                       : QString();
             self->m_lastError->setText(error.isEmpty() ? QString() : QStringLiteral("Last error: ") + error);
         }

@@ -5,6 +5,7 @@
 #include <functional>
 
 class QButtonGroup;
+class QCheckBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -13,13 +14,15 @@ class QPushButton;
 class QTabWidget;
 class ServiceControl;
 
-// The configurator's window: edits the server's INI file (database path and port) and installs, removes, starts,
-// stops and watches the server's service.
+// The configurator's window: edits the server's INI file (database path, port and TLS) and installs, removes,
+// starts, stops and watches the server's service.
 class TFrmTarnwickServerConf : public QWidget {
     Q_OBJECT
 public:
-    // `programFolder` (with a trailing "/") holds the server program and its INI file.
-    TFrmTarnwickServerConf(ServiceControl& services, const QString& programFolder, QWidget* parent = nullptr);
+    // `programFolder` (with a trailing "/") holds the server program; `homeFolder` its INI file and log (the
+    // program folder when empty).
+    TFrmTarnwickServerConf(ServiceControl& services, const QString& programFolder, const QString& homeFolder = QString(),
+                           QWidget* parent = nullptr);
 
     void ReadIni(const QString& fileName);
     bool WriteIni(const QString& fileName);
@@ -53,9 +56,11 @@ private:
     void showStatusIndex(int index);
     void updatePathMenu();
     void openPathFolder();
+    void showCertificate();
 
     ServiceControl& m_services;
     QString m_programFolder;
+    QString m_homeFolder;
     QString m_iniPath;
     QString m_serverProgram;
     bool m_shownOnce = false;
@@ -68,6 +73,10 @@ private:
     QLabel* m_iniLabel = nullptr;
     QLineEdit* m_path = nullptr;
     QLineEdit* m_port = nullptr;
+    QCheckBox* m_tls = nullptr;
+    QLineEdit* m_tlsCertificate = nullptr;
+    QLineEdit* m_tlsKey = nullptr;
+    QLabel* m_certificate = nullptr;  // the certificate's fingerprint, for comparing with the desktops' question
     QGroupBox* m_statusGroup = nullptr;
     QLabel* m_lastError = nullptr;  // the server log's last error while the service is stopped
     QButtonGroup* m_statusButtons = nullptr;

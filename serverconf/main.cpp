@@ -2,6 +2,7 @@
 
 #include "Styles.h"
 #include "ServerConfPaths.h"
+#include "ServiceManager.h"
 #include "SystemdServiceControl.h"
 #include "TFrmTarnwickServerConf.h"
 
@@ -14,7 +15,14 @@ int main(int argc, char** argv) {
     Styles::apply(QStringLiteral("Cyan Dusk"));
 
     SystemdServiceControl services;
-    TFrmTarnwickServerConf window(services, ServerConfPaths::programFolder());
+    // An installed service names its home (INI file, log, certificate) in its environment.
+    QString serviceHome;
+    for (const auto& [name, value] : ServiceManager::create()->environment(ServerConfPaths::serviceName())) {
+        if (name == ServerConfPaths::homeVariable()) {
+            serviceHome = value;
+        }
+    }
+    TFrmTarnwickServerConf window(services, ServerConfPaths::programFolder(), ServerConfPaths::homeFolder(serviceHome));
     window.show();
     return app.exec();
 }

@@ -181,3 +181,53 @@ ServiceManager::State SystemdServiceManager::state(const QString& name) const {
     }
     return State::Unknown;
 }
+
+QList<QPair<QString, QString>> SystemdServiceManager::environment(const QString& name) const {
+    QFile unit(unitPath(name));
+    if (!unit.open(QIODevice::ReadOnly)) {
+        return {};
+    }
+    return environmentOf(QString::fromUtf8(unit.readAll()));
+}
+
+QList<QPair<QString, QString>> SystemdServiceManager::environmentOf(const QString& unitText) {
+    QList<QPair<QString, QString>> out;
+    const QLatin1String key("Environment=");
+    for (const QString& raw : unitText.split(QLatin1Char('\n'))) {
+        const QString line = raw.trimmed();
+        if (!line.startsWith(key)) {
+            continue;
+        }
+        // One or more assignments, each bare or in double quotes with backslash escapes.
+        const QString rest = line.mid(key.size());
+        qsizetype i = 0;
+        while (i < rest.size()) {
+            while (i < rest.size() && rest[i].isSpace()) {
+                ++i;
+            }
+            if (i >= rest.size()) {
+                break;
+            }
+            QString word;
+            if (rest[i] == QLatin1Char('"')) {
+                for (++i; i < rest.size() && rest[i] != QLatin1Char('"'); ++i) {
+                    if (rest[i] == QLatin1Char('\\') && i + 1 < rest.size()) {
+                        ++i;
+                    }
+                    word += rest[i];
+                }
+                ++i;
+            } else {
+                for (; i < rest.size() && !rest[i].isSpace(); ++i) {
+                    word += rest[i];
+                }
+            }
+            word.replace(QStringLiteral("%%"), QStringLiteral("%"));
+            const qsizetype eq = word.indexOf(QLatin1Char('='));
+            if (eq > 0) {
+                out.append({word.left(eq), word.mid(eq + 1)});
+            }
+        }
+    }
+    return out;
+}

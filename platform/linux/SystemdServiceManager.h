@@ -16,8 +16,11 @@ public:
     Result start(const QString& name) override;
     Result stop(const QString& name) override;
     State state(const QString& name) const override;
+    QList<QPair<QString, QString>> environment(const QString& name) const override;
 
     static QString unitText(const Service& service);
+    // The assignments of a unit file's Environment= lines, quotes, escapes and "%%" undone.
+    static QList<QPair<QString, QString>> environmentOf(const QString& unitText);
 
 private:
     QString unitPath(const QString& name) const;

@@ -6,6 +6,9 @@
 
 #include "ServerConfPaths.h"
 #include "ServerConfRules.h"
+#include "SystemdServiceManager.h"
+#include "TempFolder.h"
+#include <QFile>
 
 TEST(ServerConfRules, PortRange) {
     const QList<std::pair<QString, bool>> cases = {
@@ -36,16 +39,65 @@ TEST(ServerConfRules, LaunchCodeTexts) {
     }
 }
 
-TEST(ServerConfPaths, ServerFolderFromEnvironmentOrBesideTheConfigurator) {
+TEST(ServerConfPaths, ServerHomeFromEnvironmentThenTheInstalledServiceThenBesideTheConfigurator) {
     const QByteArray saved = qgetenv("TARNWICKSERVER_HOME");
-    qputenv("TARNWICKSERVER_HOME", "/opt/tarnwick/../tarnwick-server");
-    EXPECT_EQ(ServerConfPaths::programFolder(), QStringLiteral("/opt/tarnwick-server/"));
-    EXPECT_EQ(ServerConfPaths::iniPath(ServerConfPaths::programFolder()),
-              QStringLiteral("/opt/tarnwick-server/TarnwickServer.ini"));
-    qunsetenv("TARNWICKSERVER_HOME");
-    EXPECT_EQ(ServerConfPaths::programFolder(), QCoreApplication::applicationDirPath() + QLatin1Char('/'));
-    if (!saved.isEmpty()) {
+    const QString beside = QCoreApplication::applicationDirPath() + QLatin1Char('/');
+    const struct {
+        const char* environment;  // nullptr: unset
+        QString serviceHome;
+        QString home;
+    } cases[] = {
+        {"/opt/tarnwick/../tarnwick-server", QStringLiteral("/var/lib/TarnwickServer"),
+         QStringLiteral("/opt/tarnwick-server/")},
+        {nullptr, QStringLiteral("/var/lib/TarnwickServer"), QStringLiteral("/var/lib/TarnwickServer/")},
+        {nullptr, QString(), beside},
+    };
+    for (const auto& c : cases) {
+        if (c.environment) {
+            qputenv("TARNWICKSERVER_HOME", c.environment);
+        } else {
+            qunsetenv("TARNWICKSERVER_HOME");
+        }
+        EXPECT_EQ(ServerConfPaths::homeFolder(c.serviceHome), c.home) << qPrintable(c.serviceHome);
+        // The server program stays beside the configurator.
+        EXPECT_EQ(ServerConfPaths::programFolder(), beside);
+    }
+    EXPECT_EQ(ServerConfPaths::iniPath(QStringLiteral("/var/lib/TarnwickServer/")),
+              QStringLiteral("/var/lib/TarnwickServer/TarnwickServer.ini"));
+    if (saved.isEmpty()) {
+        qunsetenv("TARNWICKSERVER_HOME");
+    } else {
         qputenv("TARNWICKSERVER_HOME", saved);
+    }
+}
+
+// The home the configurator follows comes from the unit /install writes, whatever its characters.
+TEST(ServerConfPaths, InstalledServiceNamesItsHome) {
+    TempFolder units;
+    const QByteArray saved = qgetenv("TARNWICK_SYSTEMD_UNIT_DIR");
+    qputenv("TARNWICK_SYSTEMD_UNIT_DIR", QFile::encodeName(units.path()));
+    SystemdServiceManager manager;
+    EXPECT_TRUE(manager.environment(QStringLiteral("TarnwickServerMng")).isEmpty()) << "not installed";
+
+    ServiceManager::Service service;
+    service.name = QStringLiteral("TarnwickServerMng");
+    service.program = QStringLiteral("/opt/t/TarnwickServer");
+    const QString home = QStringLiteral("/srv/tarn wick/100% \"home\" \\x");
+    service.environment = {{QStringLiteral("TARNWICKSERVER_HOME"), home}, {QStringLiteral("OTHER"), QStringLiteral("1")}};
+    QFile unit(units.file(QStringLiteral("TarnwickServerMng.service")));
+    ASSERT_TRUE(unit.open(QIODevice::WriteOnly));
+    unit.write(SystemdServiceManager::unitText(service).toUtf8());
+    unit.close();
+    const QList<QPair<QString, QString>> expected = service.environment;
+    EXPECT_EQ(manager.environment(QStringLiteral("TarnwickServerMng")), expected);
+    // Several assignments on one line, bare and quoted, as systemd allows them.
+    EXPECT_EQ(SystemdServiceManager::environmentOf(QStringLiteral("[Service]\nEnvironment=A=1 \"B=two words\"\n")),
+              (QList<QPair<QString, QString>>{{QStringLiteral("A"), QStringLiteral("1")},
+                                              {QStringLiteral("B"), QStringLiteral("two words")}}));
+    if (saved.isEmpty()) {
+        qunsetenv("TARNWICK_SYSTEMD_UNIT_DIR");
+    } else {
+        qputenv("TARNWICK_SYSTEMD_UNIT_DIR", saved);
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QCheckBox>
 #include <QDir>
 #include <QFile>
 #include <QGroupBox>
@@ -89,7 +90,54 @@ TEST_F(ServerConfWindow, WithoutIniShowsDefaultsAndSaveCreatesBothSections) {
     EXPECT_EQ(dialogs.asked()[1].text, QStringLiteral("Changes saved successfully."));
     EXPECT_EQ(
         readFile(iniPath),
-        ("[DATABASEPATH]\nPATH=" + ServerConfPaths::defaultDatabasePath() + "\n\n[SERVER]\nDSPORT=21200\n").toUtf8());
+        ("[DATABASEPATH]\nPATH=" + ServerConfPaths::defaultDatabasePath() + "\n\n[SERVER]\nDSPORT=21200\nTLS=1\n").toUtf8());
+}
+
+// The INI file and log in the server's home, the program beside the configurator; TLS shown and edited.
+TEST_F(ServerConfWindow, HomeFolderAndTlsSettings) {
+    TempFolder home;
+    const QString homeIni = home.file(QStringLiteral("TarnwickServer.ini"));
+    {
+        QFile f(homeIni);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("[SERVER]\nDSPORT=21300\nTLS=1\nTLSKEY=/etc/t/server.key\n");
+    }
+    window = std::make_unique<TFrmTarnwickServerConf>(services, dir.path(), home.path());
+    window->show();
+    EXPECT_EQ(window->currentIniPath(), homeIni);
+    EXPECT_EQ(window->serverProgramPath(), dir.file(QStringLiteral("TarnwickServer")));
+    EXPECT_EQ(port()->text(), QStringLiteral("21300"));
+    auto* tls = find<QCheckBox>(QStringLiteral("CBTLS"));
+    auto* cert = find<QLineEdit>(QStringLiteral("EdTLSCERT"));
+    auto* key = find<QLineEdit>(QStringLiteral("EdTLSKEY"));
+    EXPECT_TRUE(tls->isChecked());
+    EXPECT_EQ(cert->text(), QString());
+    EXPECT_EQ(key->text(), QStringLiteral("/etc/t/server.key"));
+    EXPECT_EQ(find<QLabel>(QStringLiteral("STCertificate"))->text(),
+              QStringLiteral("No certificate yet: the server makes a self-signed one on its first start with TLS."));
+
+    // Edited and saved; "Default INI file" turns TLS on again with the server's own files.
+    tls->setChecked(false);
+    EXPECT_FALSE(cert->isEnabled());
+    cert->setText(QStringLiteral("my.crt"));
+    key->clear();
+    click(QStringLiteral("BApply"));
+    EXPECT_EQ(readFile(homeIni), QByteArray("[SERVER]\nDSPORT=21300\nTLS=0\nTLSKEY=\nTLSCERT=my.crt\n\n[DATABASEPATH]\nPATH=") +
+                                     ServerConfPaths::defaultDatabasePath().toUtf8() + "\n");
+    click(QStringLiteral("BDefault"));
+    EXPECT_TRUE(tls->isChecked());
+    EXPECT_TRUE(cert->text().isEmpty() && key->text().isEmpty());
+    EXPECT_FALSE(QFile::exists(iniPath)) << "nothing is written beside the program";
+
+    // The stopped server's last error comes from the log in its home.
+    {
+        QFile log(home.file(QStringLiteral("TarnwickServer.log")));
+        ASSERT_TRUE(log.open(QIODevice::WriteOnly));
+        log.write("2026-01-01 10:00:00\tError! Cannot read the TLS key\n");
+    }
+    services.state = State::Stopped;
+    showServiceTab();
+    EXPECT_TRUE(find<QLabel>(QStringLiteral("LLastError"))->text().contains(QStringLiteral("Cannot read the TLS key")));
 }
 
 TEST_F(ServerConfWindow, PortRule) {
