@@ -38,18 +38,24 @@ TEST(ServerConnection, TakesAddressFromServconf) {
 
 TEST(ServerConnection, FailureTextsOfAnswers) {
     struct Case {
-        ServerAnswer answer;
+        int status;
+        QByteArray body;
+        QString transportError;
         QString text;
     };
     const QList<Case> cases = {
-        {{0, {}, QStringLiteral("Could not establish connection (h:1)")},
+        {0, {}, QStringLiteral("Could not establish connection (h:1)"),
          QStringLiteral("Could not establish connection (h:1)")},
-        {{200, "disk full\n", {}}, QStringLiteral("disk full")},
-        {{401, "Bad request", {}}, QStringLiteral("Invalid Username or Password.")},
-        {{500, "cannot read the file", {}}, QStringLiteral("cannot read the file")},
-        {{502, {}, {}}, QStringLiteral("The server answered with HTTP status 502")},
+        {200, "disk full\n", {}, QStringLiteral("disk full")},
+        {401, "Bad request", {}, QStringLiteral("Invalid Username or Password.")},
+        {500, "cannot read the file", {}, QStringLiteral("cannot read the file")},
+        {502, {}, {}, QStringLiteral("The server answered with HTTP status 502")},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(c.answer.failureText(), c.text);
+        ServerAnswer answer;
+        answer.status = c.status;
+        answer.body = c.body;
+        answer.transportError = c.transportError;
+        EXPECT_EQ(answer.failureText(), c.text);
     }
 }
