@@ -132,8 +132,11 @@ void TFrmConf::buildUi() {
     CBUseTls->setChecked(true);
     BForgetCertificate = new QPushButton(GBDBServer);
     BForgetCertificate->setObjectName(QStringLiteral("BForgetCertificate"));
-    serverLayout->addWidget(CBUseTls, 2, 1);
-    serverLayout->addWidget(BForgetCertificate, 2, 3);
+    auto* tlsRow = new QHBoxLayout;
+    tlsRow->addWidget(CBUseTls);
+    tlsRow->addStretch(1);
+    tlsRow->addWidget(BForgetCertificate);
+    serverLayout->addLayout(tlsRow, 2, 1, 1, 3);
     serverLayout->setColumnStretch(1, 3);
     serverLayout->setColumnStretch(3, 2);
     layout->addWidget(GBDBServer);
