@@ -3,6 +3,7 @@
 
 #include "ServconfRecord.h"
 #include "ServerConnection.h"
+#include "ServerLinkSettings.h"
 
 TEST(ServerConnection, TakesAddressFromServconf) {
     struct Case {
@@ -58,4 +59,22 @@ TEST(ServerConnection, FailureTextsOfAnswers) {
         answer.transportError = c.transportError;
         EXPECT_EQ(answer.failureText(), c.text);
     }
+}
+
+// Pins are kept per server address, whatever characters the address has and however its host is written.
+TEST(ServerConnection, CertificatesArePinnedPerAddress) {
+    const QString v6 = ServerConnection(QStringLiteral("::1"), 21200, {}, {}).address();
+    const QString named = ServerConnection(QStringLiteral("Tarn.Example"), 21200, {}, {}).address();
+    const QString otherPort = ServerConnection(QStringLiteral("tarn.example"), 21201, {}, {}).address();
+    EXPECT_EQ(v6, QStringLiteral("[::1]:21200"));
+    ServerLinkSettings::pinCertificate(v6, QStringLiteral("AA:01"));
+    ServerLinkSettings::pinCertificate(named, QStringLiteral("BB:02"));
+    EXPECT_EQ(ServerLinkSettings::pinnedCertificate(v6), QStringLiteral("AA:01"));
+    EXPECT_EQ(ServerLinkSettings::pinnedCertificate(QStringLiteral("tarn.example:21200")), QStringLiteral("BB:02"));
+    EXPECT_TRUE(ServerLinkSettings::pinnedCertificate(otherPort).isEmpty());
+    EXPECT_TRUE(ServerLinkSettings::forgetCertificate(v6));
+    EXPECT_FALSE(ServerLinkSettings::forgetCertificate(v6));
+    EXPECT_TRUE(ServerLinkSettings::pinnedCertificate(v6).isEmpty());
+    EXPECT_EQ(ServerLinkSettings::pinnedCertificate(named), QStringLiteral("BB:02"));
+    EXPECT_TRUE(ServerLinkSettings::forgetCertificate(named));
 }
