@@ -104,6 +104,7 @@ search_part() {
         (cd "$rtree/dir-$d" && seq -f "f$d-%g.log" 1 "$files" | xargs touch)
         printf 'ls -l "%s"\n' "$rtree/dir-$d" >>"$tmp/search-batch"
     done
+    chown "$user:" "$folder"
     chown -R "$user:" "$rtree"
     "$bin" sftp "$ssh_port" "$user" default "$tmp/search-batch" >"$tmp/theirs"
     t=$(value sftp_seconds "$tmp/theirs")

@@ -1,6 +1,10 @@
 #include "FileSearch.h"
 
-#include <QDirIterator>
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <QFile>
 #include <QFileInfo>
 
 #include <vector>
@@ -45,22 +49,47 @@ struct Entry {
     qint64 size = 0;
 };
 
-// One folder's entries in the order the system gives them, "." and ".." left out.
+// One folder's entries in the order the system gives them, "." and ".." left out. The entry types come
+// with the directory entries themselves, so a walk asks the system nothing per entry except for links
+// (whose target tells folder or file) and, when sizes are wanted, for files.
 QList<Entry> readFolder(const QString& folder, bool sizes) {
     QList<Entry> entries;
-    QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
-    while (it.hasNext()) {
-        it.next();
-        const QFileInfo info = it.fileInfo();
+    DIR* dir = ::opendir(QFile::encodeName(folder).constData());
+    if (!dir) {
+        return entries;
+    }
+    const int fd = ::dirfd(dir);
+    while (const dirent* d = ::readdir(dir)) {
+        const char* n = d->d_name;
+        if (n[0] == '.' && (n[1] == 0 || (n[1] == '.' && n[2] == 0))) {
+            continue;
+        }
         Entry e;
-        e.name = info.fileName();
-        e.link = info.isSymLink();
-        e.folder = info.isDir();
-        if (sizes && (!e.folder || e.link)) {
-            e.size = info.isFile() ? info.size() : 0;
+        e.name = QFile::decodeName(n);
+        unsigned char type = d->d_type;
+        struct stat own {};
+        bool known = false;
+        if (type == DT_UNKNOWN && ::fstatat(fd, n, &own, AT_SYMLINK_NOFOLLOW) == 0) {
+            known = true;
+            type = S_ISDIR(own.st_mode) ? DT_DIR : S_ISLNK(own.st_mode) ? DT_LNK : DT_REG;
+        }
+        if (type == DT_LNK) {
+            e.link = true;
+            struct stat target {};
+            if (::fstatat(fd, n, &target, 0) == 0) {
+                e.folder = S_ISDIR(target.st_mode);
+                e.size = sizes && S_ISREG(target.st_mode) ? qint64(target.st_size) : 0;
+            }
+        } else {
+            e.folder = type == DT_DIR;
+            if (sizes && !e.folder) {
+                known = known || ::fstatat(fd, n, &own, AT_SYMLINK_NOFOLLOW) == 0;
+                e.size = known && S_ISREG(own.st_mode) ? qint64(own.st_size) : 0;
+            }
         }
         entries.append(std::move(e));
     }
+    ::closedir(dir);
     return entries;
 }
 
