@@ -93,16 +93,19 @@ protected:
 };
 
 TEST_F(RemoteSearchTest, SearchFindsTheSetInTheWalkersOrderAndDeletingResultsRemovesThem) {
+    // A link back to the top is found by its name and never entered.
+    ASSERT_TRUE(m_remote->symlink(QStringLiteral("A/B/loop.log"), m_remote->path()));
     auto w = open();
     // The walk itself: each folder's own matches before anything below it, the pane's rows in list order.
     QSignalSpy searched(w->session(), &SftpSession::searched);
     w->session()->search(w->GetRootDir(), w->remotePane()->model()->rows(), QStringLiteral("*log*"), true);
     ASSERT_TRUE(searched.wait(20000));
     const QStringList walk = relative(searched.first().at(1).value<QList<SearchHit>>());
-    ASSERT_EQ(walk.size(), 4) << walk.join(QLatin1Char(' ')).toStdString();
+    ASSERT_EQ(walk.size(), 5) << walk.join(QLatin1Char(' ')).toStdString();
     EXPECT_EQ(walk.at(0), QStringLiteral("A/a.log"));
-    EXPECT_EQ((QSet<QString>{walk.at(1), walk.at(2)}), (QSet<QString>{"A/B/b.log", "A/B/logs [dir]"}));
-    EXPECT_EQ(walk.at(3), QStringLiteral("z.log"));
+    EXPECT_EQ((QSet<QString>{walk.at(1), walk.at(2), walk.at(3)}),
+              (QSet<QString>{"A/B/b.log", "A/B/logs [dir]", "A/B/loop.log"}));
+    EXPECT_EQ(walk.at(4), QStringLiteral("z.log"));
 
     answerSearch(QStringLiteral("*LOG*"), false);
     ASSERT_TRUE(search(*w));
@@ -111,12 +114,13 @@ TEST_F(RemoteSearchTest, SearchFindsTheSetInTheWalkersOrderAndDeletingResultsRem
     frm->close();
     answerSearch(QStringLiteral("*log*"), true);
     ASSERT_TRUE(search(*w));
-    EXPECT_EQ(relative(frm->model()->hits()), (QStringList{"A/B/logs [dir]", "A/a.log", "A/B/b.log", "z.log"}));
+    EXPECT_EQ(relative(frm->model()->hits()),
+              (QStringList{"A/B/logs [dir]", "A/a.log", "A/B/b.log", "A/B/loop.log", "z.log"}));
     EXPECT_TRUE(frm->model()->hit(0).folder.endsWith(QLatin1Char('/')));
 
     // Delete: the folder and two files go on the server (Yes to all at the first question).
     frm->list()->selectionModel()->clearSelection();
-    for (int row : {0, 1, 3}) {
+    for (int row : {0, 1, 4}) {
         frm->list()->selectionModel()->select(frm->model()->index(row, 0),
                                               QItemSelectionModel::Select | QItemSelectionModel::Rows);
     }
@@ -131,7 +135,7 @@ TEST_F(RemoteSearchTest, SearchFindsTheSetInTheWalkersOrderAndDeletingResultsRem
     EXPECT_FALSE(QFileInfo::exists(r + QStringLiteral("A/a.log")));
     EXPECT_FALSE(QFileInfo::exists(r + QStringLiteral("A/B/logs")));
     EXPECT_TRUE(QFileInfo::exists(r + QStringLiteral("A/B/b.log")));
-    EXPECT_EQ(relative(frm->model()->hits()), QStringList{"A/B/b.log"});
+    EXPECT_EQ(relative(frm->model()->hits()), (QStringList{"A/B/b.log", "A/B/loop.log"}));
     // The remote pane is listed again.
     ASSERT_TRUE(listed.count() > 0 || listed.wait(10000));
     EXPECT_EQ(w->remotePane()->findName(QStringLiteral("z.log")), -1);
