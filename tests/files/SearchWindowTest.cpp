@@ -229,7 +229,8 @@ TEST_F(SearchWindowTest, OpenFolderLocationListsThePaneAndTwoRowsAskForOne) {
 
     selectResults(*frm, {"inner.txt"});
     QSignalSpy listed(w.get(), &TFrmSFTP::localListed);
-    frm->action(QStringLiteral("Openfolderlocation"))->trigger();
+    // Enter in the list opens the location too.
+    QTest::keyClick(frm->list(), Qt::Key_Return);
     ASSERT_TRUE(listed.wait(10000));
     EXPECT_EQ(w->GetLocalRootDir(), root + QStringLiteral("/sub/"));
     EXPECT_EQ(selectedNames(w->localPane()), QStringList{"inner.txt"});
