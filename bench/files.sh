@@ -5,8 +5,11 @@
 # file (FILES_BENCH_BIG_MIB, default 1024) down and up against `sftp` get/put, at the same cipher, at each
 # side's default cipher, and through a relay adding 20 ms of round trip; a folder of FILES_BENCH_SMALL
 # (default 10000) files of 4 KiB down and up against `sftp -r`; local copies against `cp` (report only);
-# and the peak memory of our process during the large transfers. One line per figure; a ratio above 1
-# means ours does better.
+# and the peak memory of our process during the large transfers. Then Search: a local search with
+# sub-folders of a tree of FILES_BENCH_SEARCH_LOCAL (default 200,000) entries against `find -iname`, and a
+# remote search and a remote Properties count of a tree of FILES_BENCH_SEARCH_REMOTE (default 20,000)
+# entries against `sftp -b` running `ls -l` on each of its folders. One line per figure; a ratio above 1
+# means ours does better. FILES_BENCH_PARTS (default "listing,transfer,search") picks the parts to run.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${BUILD_DIR:-"$root/build"}
@@ -38,8 +41,12 @@ cleanup() {
 }
 trap cleanup EXIT
 
-(cd "$folder" && seq -f 'file-%06g.dat' 1 "$count" | xargs touch)
-chown -R "$user:" "$folder"
+parts=${FILES_BENCH_PARTS:-listing,transfer,search}
+part() { [[ ",$parts," == *",$1,"* ]]; }
+if part listing; then
+    (cd "$folder" && seq -f 'file-%06g.dat' 1 "$count" | xargs touch)
+    chown -R "$user:" "$folder"
+fi
 
 ssh_port=$("$freeports" freeports 1)
 ssh-keygen -q -t ed25519 -N '' -f "$tmp/host_key"
@@ -70,6 +77,50 @@ ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", (b > 0 ? a / b : 0) }'
 value() { awk -v k="$1" '$1 == k { print $2 }' "$2"; }
 note="shared 2-core machine, other builds running"
 
+search_part() {
+    local entries=${FILES_BENCH_SEARCH_LOCAL:-200000} pattern='*42*' tree="$tmp/search-tree" files dirs o t s e
+    # Folders of 499 files each: folders + files = entries.
+    dirs=$((entries / 500)); files=499
+    mkdir -p "$tree"
+    for ((d = 1; d <= dirs; d++)); do
+        mkdir "$tree/dir-$d"
+        (cd "$tree/dir-$d" && seq -f "f$d-%g.log" 1 "$files" | xargs touch)
+    done
+    "$bin" search "$tree" "$pattern" >"$tmp/search"   # warm the caches for both
+    "$bin" search "$tree" "$pattern" >"$tmp/search"
+    o=$(value ours_seconds "$tmp/search")
+    s=$(date +%s.%N); find "$tree" -iname "$pattern" >/dev/null; e=$(date +%s.%N)
+    t=$(awk -v a="$s" -v b="$e" 'BEGIN { printf "%.3f", b - a }')
+    echo "files_search_local_$((dirs * (files + 1))): tarnwick $o s ($(value ours_hits "$tmp/search") rows in the results model), find -iname $t s, ratio $(ratio "$t" "$o") (target >= 0.8; $note)"
+    rm -rf "$tree"
+
+    entries=${FILES_BENCH_SEARCH_REMOTE:-20000}
+    dirs=$((entries / 200)); files=199
+    local rtree="$folder/search"
+    mkdir -p "$rtree"
+    printf 'ls -l "%s"\n' "$rtree" >"$tmp/search-batch"
+    for ((d = 1; d <= dirs; d++)); do
+        mkdir "$rtree/dir-$d"
+        (cd "$rtree/dir-$d" && seq -f "f$d-%g.log" 1 "$files" | xargs touch)
+        printf 'ls -l "%s"\n' "$rtree/dir-$d" >>"$tmp/search-batch"
+    done
+    chown "$user:" "$folder"
+    chown -R "$user:" "$rtree"
+    "$bin" sftp "$ssh_port" "$user" default "$tmp/search-batch" >"$tmp/theirs"
+    t=$(value sftp_seconds "$tmp/theirs")
+    "$bin" remote_search "$ssh_port" "$user" "$rtree" "$pattern" >"$tmp/ours"
+    o=$(value ours_seconds "$tmp/ours")
+    echo "files_search_remote_$((dirs * (files + 1))): tarnwick $o s (connect, log in, list, search: $(value ours_hits "$tmp/ours") rows), sftp -b ls -l of each folder $t s, ratio $(ratio "$t" "$o") (target >= 1.0; $note)"
+    "$bin" remote_count "$ssh_port" "$user" "$rtree" "$pattern" >"$tmp/ours"
+    o=$(value ours_seconds "$tmp/ours")
+    echo "files_properties_remote_$((dirs * (files + 1))): tarnwick $o s (connect, log in, list, count: $(value ours_hits "$tmp/ours") items), sftp -b ls -l of each folder $t s, ratio $(ratio "$t" "$o") (target >= 1.0; $note)"
+    rm -rf "$rtree"
+}
+if part search; then
+    search_part
+fi
+if part listing; then
+
 "$bin" remote "$ssh_port" "$user" "$folder" >"$tmp/remote"
 ours=$(value ours_seconds "$tmp/remote")
 theirs=$(value sftp_seconds "$tmp/remote")
@@ -84,7 +135,10 @@ end=$(date +%s.%N)
 theirs=$(awk -v a="$start" -v b="$end" 'BEGIN { printf "%.3f", b - a }')
 echo "files_local_listing_${count}: tarnwick $ours s ($(value ours_rows "$tmp/local") rows in the model), ls -l $theirs s, ratio $(ratio "$theirs" "$ours") (report only; $note)"
 
+fi
+
 # Transfers ------------------------------------------------------------------------------------------
+part transfer || exit 0
 big_mib=${FILES_BENCH_BIG_MIB:-1024}
 small=${FILES_BENCH_SMALL:-10000}
 same_cipher=aes128-gcm@openssh.com

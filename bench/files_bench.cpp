@@ -7,6 +7,11 @@
 //                                          "default" for our usual choice)
 //   files_bench sftp PORT USER CIPHERS BATCHFILE   OpenSSH's sftp -b on the same server
 //   files_bench copy SOURCE DESTINATION    a local copy (file or folder) as the paste run makes it
+//   files_bench search FOLDER PATTERN      a local search with sub-folders of FOLDER's rows, into the
+//                                          results window's model
+//   files_bench remote_search PORT USER FOLDER PATTERN
+//                                          connect, log in, list FOLDER, search below it; then again,
+//                                          counting FOLDER's rows as Properties does
 // Each prints "name value" lines for the script to format.
 #include <sys/resource.h>
 
@@ -21,6 +26,8 @@
 #include <cstdio>
 
 #include "FileListModel.h"
+#include "FileSearch.h"
+#include "ResultListModel.h"
 #include "LocalCopier.h"
 #include "TransferJob.h"
 #include "LocalLister.h"
@@ -272,6 +279,82 @@ int copy(const QString& source, const QString& destination) {
     return 0;
 }
 
+int search(const QString& folder, const QString& pattern) {
+    ResultListModel model;
+    QElapsedTimer timer;
+    timer.start();
+    const std::optional<FileListing> listing = LocalLister::list(folder);
+    if (!listing) {
+        return 1;
+    }
+    const std::atomic_bool stop{false};
+    QList<SearchHit> hits;
+    const QString root = listing->folder.endsWith(QLatin1Char('/')) ? listing->folder : listing->folder + QLatin1Char('/');
+    if (!FileSearch::searchLocalRows(root, listing->rows, SearchPattern(pattern), true, stop,
+                                     [&hits](const SearchHit& h) { hits.append(h); })) {
+        return 1;
+    }
+    model.setHits(std::move(hits));
+    print("ours_seconds", timer.nsecsElapsed() / 1e9);
+    printCount("ours_hits", model.rowCount());
+    return 0;
+}
+
+// One session: connect, log in, list the folder, then search below it (mode "search") or count its
+// rows (mode "count").
+int remoteWalk(int port, const QString& user, const QString& folder, const QString& pattern, bool count) {
+    QTemporaryDir keys;
+    SftpTarget target;
+    target.host = QStringLiteral("127.0.0.1");
+    target.port = port;
+    target.user = user;
+    target.password = qEnvironmentVariable("TARNWICK_TEST_SSH_PASSWORD");
+    target.keyFolder = keys.path() + QLatin1Char('/');
+    QElapsedTimer timer;
+    timer.start();
+    SftpSession session(target);
+    QObject::connect(&session, &SftpSession::hostKeyQuestion, &session, [&] { session.answerHostKey(true); });
+    quint64 listRequest = 0;
+    quint64 walkRequest = 0;
+    FileListing listing;
+    qint64 found = 0;
+    PropertyCounts counts;
+    QString error;
+    QObject::connect(&session, &SftpSession::listed, &session, [&](quint64, const FileListing& l) { listing = l; });
+    QObject::connect(&session, &SftpSession::searched, &session, [&](quint64, const QList<SearchHit>& hits) {
+        ResultListModel model;
+        model.setHits(hits);
+        found = model.rowCount();
+    });
+    QObject::connect(&session, &SftpSession::counted, &session, [&](quint64, const PropertyCounts& c) { counts = c; });
+    QObject::connect(&session, &SftpSession::finished, &session, [&](quint64 request, const Result& result) {
+        if (!result) {
+            error = result.error();
+            QCoreApplication::exit(1);
+        } else if (request == listRequest) {
+            QList<FileRow> rows;
+            for (const FileRow& r : std::as_const(listing.rows)) {
+                if (r.kind != ItemKind::Parent) {
+                    rows.append(r);
+                }
+            }
+            const QString root = listing.folder + QLatin1Char('/');
+            walkRequest = count ? session.count(root, rows) : session.search(root, listing.rows, pattern, true);
+        } else if (request == walkRequest) {
+            QCoreApplication::exit(0);
+        }
+    });
+    session.open();
+    listRequest = session.list(folder);
+    if (QCoreApplication::exec() != 0) {
+        std::fprintf(stderr, "remote walk failed: %s\n", qPrintable(error));
+        return 1;
+    }
+    print("ours_seconds", timer.nsecsElapsed() / 1e9);
+    printCount("ours_hits", count ? counts.files + counts.folders : found);
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -291,6 +374,14 @@ int main(int argc, char** argv) {
     }
     if (args.value(0) == QLatin1String("copy") && args.size() == 3) {
         return copy(args.value(1), args.value(2));
+    }
+    if (args.value(0) == QLatin1String("search") && args.size() == 3) {
+        return search(args.value(1), args.value(2));
+    }
+    if ((args.value(0) == QLatin1String("remote_search") || args.value(0) == QLatin1String("remote_count")) &&
+        args.size() == 5) {
+        return remoteWalk(args.value(1).toInt(), args.value(2), args.value(3), args.value(4),
+                          args.value(0) == QLatin1String("remote_count"));
     }
     std::fprintf(stderr, "usage: files_bench remote PORT USER FOLDER | local FOLDER\n");
     return 2;

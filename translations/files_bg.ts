@@ -501,4 +501,163 @@
         <translation>Спри</translation>
     </message>
 </context>
+<context>
+    <name>ResultListModel</name>
+    <message>
+        <source>Name</source>
+        <translation>Име</translation>
+    </message>
+    <message>
+        <source>Type</source>
+        <translation>Тип</translation>
+    </message>
+    <message>
+        <source>Folder path</source>
+        <translation>Папка път</translation>
+    </message>
+    <message>
+        <source>Folder</source>
+        <translation>Папка</translation>
+    </message>
+</context>
+<context>
+    <name>TFrmResult</name>
+    <message>
+        <source>Open folder location</source>
+        <translation>Отвори местоположението</translation>
+    </message>
+    <message>
+        <source>View File</source>
+        <translation>Виж файла</translation>
+    </message>
+    <message>
+        <source>Open File/Folder</source>
+        <translation>Отвори файла/папка</translation>
+    </message>
+    <message>
+        <source>Locate</source>
+        <translation>Намери</translation>
+    </message>
+    <message>
+        <source>Locate Next</source>
+        <translation>Намери следващ</translation>
+    </message>
+    <message>
+        <source>Locate Previous</source>
+        <translation>Намери предишен</translation>
+    </message>
+    <message>
+        <source>Select all</source>
+        <translation>Избери всичко</translation>
+    </message>
+    <message>
+        <source>Select none</source>
+        <translation>Избери нищо</translation>
+    </message>
+    <message>
+        <source>Invert Selection</source>
+        <translation>Инвертиране на селекцията</translation>
+    </message>
+    <message>
+        <source>Exit</source>
+        <translation>Изход</translation>
+    </message>
+    <message>
+        <source>Delete booktmark</source>
+        <translation>Изтрива отметка</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Изтрива</translation>
+    </message>
+    <message>
+        <source>File</source>
+        <translation>Файл</translation>
+    </message>
+    <message>
+        <source>Search</source>
+        <translation>Търсене</translation>
+    </message>
+    <message>
+        <source>Select</source>
+        <translation>Избор</translation>
+    </message>
+    <message>
+        <source>Bookmarks</source>
+        <translation>Отметки</translation>
+    </message>
+    <message>
+        <source>Search result for: </source>
+        <translation>Резултат от търсенето за: </translation>
+    </message>
+    <message>
+        <source>Are you sure?</source>
+        <translation>Сигурни ли сте?</translation>
+    </message>
+</context>
+<context>
+    <name>SearchCommands</name>
+    <message>
+        <source>Search</source>
+        <translation>Търсене</translation>
+    </message>
+</context>
+<context>
+    <name>PropertiesCommands</name>
+    <message>
+        <source>Location: </source>
+        <translation>Местоположение: </translation>
+    </message>
+    <message>
+        <source>Contains: %1 Files, %2 Folders</source>
+        <translation>Съдържа: %1 файла, %2 фолдера</translation>
+    </message>
+    <message>
+        <source>Size: %1 (%2 bytes)</source>
+        <translation>Размер: %1 (%2 байта)</translation>
+    </message>
+</context>
+<context>
+    <name>TFrmSFTPProperties</name>
+    <message>
+        <source>Created:</source>
+        <translation>Създаден:</translation>
+    </message>
+    <message>
+        <source>Modified:</source>
+        <translation>Променян:</translation>
+    </message>
+    <message>
+        <source>Accessed:</source>
+        <translation>Достъпван:</translation>
+    </message>
+    <message>
+        <source>Owner:</source>
+        <translation>Собственик:</translation>
+    </message>
+    <message>
+        <source>Group:</source>
+        <translation>Група:</translation>
+    </message>
+    <message>
+        <source>Other:</source>
+        <translation>Други:</translation>
+    </message>
+    <message>
+        <source>Octal:</source>
+        <translation>Осмично:</translation>
+    </message>
+    <message>
+        <source>Read</source>
+        <translation>Чете</translation>
+    </message>
+    <message>
+        <source>Write</source>
+        <translation>Пише</translation>
+    </message>
+    <message>
+        <source>Execute</source>
+        <translation>Изпълнява</translation>
+    </message>
+</context>
 </TS>

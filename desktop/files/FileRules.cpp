@@ -144,3 +144,13 @@ QString FileRules::asciiText(const QByteArray& bytes) {
     }
     return text;
 }
+
+QString FileRules::RightsToOctalDigit(const QString& triplet) {
+    static const char* const kTriplets[] = {"---", "--x", "-w-", "-wx", "r--", "r-x", "rw-", "rwx"};
+    for (int digit = 0; digit < 8; ++digit) {
+        if (triplet == QLatin1String(kTriplets[digit])) {
+            return QString::number(digit);
+        }
+    }
+    return QString();
+}

@@ -47,6 +47,9 @@ public:
 
     // "rwxr-xr-x" from the permission bits of a local item (owner, group, others).
     static QString permissionString(QFileDevice::Permissions permissions);
+    // One permission triplet as an octal digit ("---" "0" to "rwx" "7"); any other triplet (with "s" or
+    // "t", say) gives no digit at all.
+    static QString RightsToOctalDigit(const QString& triplet);
     // The nine permission letters of a server's long listing line (its characters 2 to 10), trimmed.
     static QString rightsFromLongName(const QString& longName);
 };

@@ -13,6 +13,8 @@ SftpSession::SftpSession(const SftpTarget& target, QObject* parent)
     qRegisterMetaType<TransferJob>();
     qRegisterMetaType<TransferStep>();
     qRegisterMetaType<TransferOutcome>();
+    qRegisterMetaType<QList<SearchHit>>();
+    qRegisterMetaType<PropertyCounts>();
     m_thread->setObjectName(QStringLiteral("SftpSession"));
     m_worker = new SftpWorker(target, m_control);
     m_worker->moveToThread(m_thread);
@@ -28,6 +30,8 @@ SftpSession::SftpSession(const SftpTarget& target, QObject* parent)
     connect(m_worker, &SftpWorker::logLine, this, &SftpSession::logLine);
     connect(m_worker, &SftpWorker::transferEnded, this, &SftpSession::transferEnded);
     connect(m_worker, &SftpWorker::fileRead, this, &SftpSession::fileRead);
+    connect(m_worker, &SftpWorker::searched, this, &SftpSession::searched);
+    connect(m_worker, &SftpWorker::counted, this, &SftpSession::counted);
     m_thread->start();
 }
 
@@ -94,6 +98,18 @@ quint64 SftpSession::rename(const QString& from, const QString& to) {
 
 quint64 SftpSession::makeDir(const QString& path) {
     return queue([path](SftpWorker& w, quint64 r) { w.makeDir(r, path); });
+}
+
+quint64 SftpSession::search(const QString& folder, const QList<FileRow>& rows, const QString& pattern, bool subDirs) {
+    return queue([folder, rows, pattern, subDirs](SftpWorker& w, quint64 r) { w.search(r, folder, rows, pattern, subDirs); });
+}
+
+quint64 SftpSession::count(const QString& folder, const QList<FileRow>& rows) {
+    return queue([folder, rows](SftpWorker& w, quint64 r) { w.count(r, folder, rows); });
+}
+
+quint64 SftpSession::removeItem(const QString& folder, const FileRow& row) {
+    return queue([folder, row](SftpWorker& w, quint64 r) { w.removeItem(r, folder, row); });
 }
 
 void SftpSession::answer(int value) {

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "FileRow.h"
+#include "FileSearch.h"
 #include "Result.h"
 #include "SftpTarget.h"
 #include "TransferJob.h"
@@ -52,6 +53,13 @@ public:
     quint64 readFile(const QString& path);
     quint64 rename(const QString& from, const QString& to);
     quint64 makeDir(const QString& path);
+    // Search of a pane's rows in folder (searched() with the hits, then finished()); with subDirs the
+    // folders below are searched too.
+    quint64 search(const QString& folder, const QList<FileRow>& rows, const QString& pattern, bool subDirs);
+    // Properties counts of a pane's selected rows (counted(), then finished()).
+    quint64 count(const QString& folder, const QList<FileRow>& rows);
+    // Deletes one item (a folder with its contents) without asking.
+    quint64 removeItem(const QString& folder, const FileRow& row);
     // The answer (a TransferAnswer) to the question a run waits on.
     void answer(int value);
     // Tests: what the folder walker sees of each remote folder, after the server's listing.
@@ -76,6 +84,8 @@ signals:
     void logLine(quint64 request, const QString& line);
     void transferEnded(quint64 request, const TransferOutcome& outcome);
     void fileRead(quint64 request, const QByteArray& bytes);
+    void searched(quint64 request, const QList<SearchHit>& hits);
+    void counted(quint64 request, const PropertyCounts& counts);
 
 private:
     template <typename F>

@@ -10,6 +10,7 @@
 #include <QTemporaryFile>
 
 #include <deque>
+#include <vector>
 
 #include "FileTexts.h"
 #include "SftpWriteChannel.h"
@@ -107,9 +108,11 @@ Result SftpTransfer::listFolder(const QByteArray& path, QList<Entry>& out) {
     if (!dir) {
         return Result::failure(sftpError(m_sftp));
     }
+    int count = 0;
     while (sftp_attributes a = sftp_readdir(m_sftp, dir)) {
         Entry e;
         e.name = a->name ? QByteArray(a->name) : QByteArray();
+        e.size = (a->flags & SSH_FILEXFER_ATTR_SIZE) ? qint64(a->size) : 0;
         const char* longName = a->longname ? a->longname : "";
         if (*longName) {
             e.folder = longName[0] == 'd';
@@ -120,6 +123,10 @@ Result SftpTransfer::listFolder(const QByteArray& path, QList<Entry>& out) {
         }
         out.append(e);
         sftp_attributes_free(a);
+        if (++count % 256 == 0 && stopped()) {
+            sftp_closedir(dir);
+            return Result::failure(tr("Cancelled"));
+        }
     }
     const bool complete = sftp_dir_eof(dir);
     const QString error = complete ? QString() : sftpError(m_sftp);
@@ -729,4 +736,123 @@ Result SftpTransfer::readWhole(const QByteArray& remote, QByteArray& out) {
     }
     sftp_close(file);
     return result;
+}
+
+Result SftpTransfer::removeItem(const QString& remoteFolder, const FileRow& row) {
+    if (row.kind == ItemKind::Parent || !row.usable) {
+        return Result::success();
+    }
+    const QByteArray path = joinRemote(remoteFolder.toUtf8(), row.name.toUtf8());
+    if (row.kind == ItemKind::File) {
+        return sftp_unlink(m_sftp, path.constData()) == SSH_OK ? Result::success() : Result::failure(sftpError(m_sftp));
+    }
+    if (Result r = removeContents(path, 0); !r) {
+        return r;
+    }
+    return sftp_rmdir(m_sftp, path.constData()) == SSH_OK ? Result::success() : Result::failure(sftpError(m_sftp));
+}
+
+Result SftpTransfer::searchRows(const QString& remoteFolder, const QList<FileRow>& rows, const SearchPattern& pattern,
+                                bool subDirs, QList<SearchHit>& out) {
+    const QByteArray root = remoteFolder.toUtf8();
+    for (const FileRow& row : rows) {
+        if (stopped()) {
+            return Result::failure(tr("Cancelled"));
+        }
+        if (row.kind == ItemKind::Parent || !row.usable) {
+            continue;
+        }
+        if (pattern.matches(row.name)) {
+            out.append(SearchHit{row.name, remoteFolder, row.kind});
+        }
+        if (row.kind != ItemKind::Folder || !subDirs) {
+            continue;
+        }
+        // Folders still to search, the next one last.
+        std::vector<QByteArray> pending{joinRemote(root, row.name.toUtf8())};
+        while (!pending.empty()) {
+            if (stopped()) {
+                return Result::failure(tr("Cancelled"));
+            }
+            const QByteArray folder = pending.back();
+            pending.pop_back();
+            QList<Entry> entries;
+            if (Result listed = listFolder(folder, entries); !listed) {
+                return listed;
+            }
+            const QString folderText = QString::fromUtf8(folder) + QLatin1Char('/');
+            std::vector<QByteArray> below;
+            for (const Entry& e : std::as_const(entries)) {
+                if (e.name == "." || e.name == ".." || !safeLocalName(e.name)) {
+                    continue;
+                }
+                const QString name = QString::fromUtf8(e.name);
+                if (pattern.matches(name)) {
+                    out.append(SearchHit{name, folderText, e.folder ? ItemKind::Folder : ItemKind::File});
+                }
+                if (e.folder && !e.link) {
+                    below.push_back(joinRemote(folder, e.name));
+                }
+            }
+            pending.insert(pending.end(), below.rbegin(), below.rend());
+        }
+    }
+    return Result::success();
+}
+
+Result SftpTransfer::countRows(const QString& remoteFolder, const QList<FileRow>& rows, PropertyCounts& out) {
+    const QByteArray root = remoteFolder.toUtf8();
+    const bool several = rows.size() > 1;
+    for (const FileRow& row : rows) {
+        if (stopped()) {
+            return Result::failure(tr("Cancelled"));
+        }
+        if (row.kind == ItemKind::Parent || !row.usable) {
+            continue;
+        }
+        if (row.kind == ItemKind::File) {
+            // The folder's listing, and in it only the entry of exactly this name.
+            QList<Entry> entries;
+            if (Result listed = listFolder(root, entries); !listed) {
+                return listed;
+            }
+            const QByteArray name = row.name.toUtf8();
+            for (const Entry& e : std::as_const(entries)) {
+                if (e.name == name) {
+                    ++out.files;
+                    out.bytes += e.size;
+                    break;
+                }
+            }
+            continue;
+        }
+        std::vector<QByteArray> pending{joinRemote(root, row.name.toUtf8())};
+        while (!pending.empty()) {
+            if (stopped()) {
+                return Result::failure(tr("Cancelled"));
+            }
+            const QByteArray folder = pending.back();
+            pending.pop_back();
+            QList<Entry> entries;
+            if (Result listed = listFolder(folder, entries); !listed) {
+                return listed;
+            }
+            for (const Entry& e : std::as_const(entries)) {
+                if (e.name == "." || e.name == ".." || !safeLocalName(e.name)) {
+                    continue;
+                }
+                if (e.folder && !e.link) {
+                    ++out.folders;
+                    pending.push_back(joinRemote(folder, e.name));
+                } else {
+                    ++out.files;
+                    out.bytes += e.size;
+                }
+            }
+        }
+        if (several) {
+            ++out.folders;
+        }
+    }
+    return Result::success();
 }

@@ -14,6 +14,7 @@
 #include <memory>
 #include <vector>
 
+#include "FileSearch.h"
 #include "Result.h"
 #include "TransferJob.h"
 
@@ -62,6 +63,18 @@ public:
     bool uploadFolder(const QString& local, const QByteArray& remote, int depth);
     // Method 2: removes the folder's contents, depth first (the folder itself stays).
     Result removeContents(const QByteArray& remote, int depth);
+    // Deletes one item without asking: a file, or a folder with its contents (method 2) and then itself.
+    Result removeItem(const QString& remoteFolder, const FileRow& row);
+    // Search of a pane's rows (list order, the parent entry skipped): matching rows are added with the
+    // folder; with subDirs every folder row is searched below with method 4 (each folder listed whole and
+    // its matches added in the server's order before its sub-folders are searched, one after another).
+    // Links are not entered; the walk keeps its own stack.
+    Result searchRows(const QString& remoteFolder, const QList<FileRow>& rows, const SearchPattern& pattern,
+                      bool subDirs, QList<SearchHit>& out);
+    // Method 1 for Properties: a selected file is counted from its folder's listing (the entry of exactly
+    // its name); a selected folder counts every folder, file and byte below it, and itself when more than
+    // one row is selected.
+    Result countRows(const QString& remoteFolder, const QList<FileRow>& rows, PropertyCounts& out);
     // The remote viewer: the whole file in blocks of 32768 bytes.
     Result readWhole(const QByteArray& remote, QByteArray& out);
 

@@ -350,6 +350,41 @@ void SftpWorker::makeDir(quint64 request, const QString& path) {
     done(request, ok ? Result::success() : Result::failure(sftpError()));
 }
 
+void SftpWorker::search(quint64 request, const QString& folder, const QList<FileRow>& rows, const QString& pattern,
+                        bool subDirs) {
+    if (!m_sftp) {
+        done(request, Result::failure(tr("Not connected")));
+        return;
+    }
+    QList<SearchHit> hits;
+    const Result r = makeTransfer(request)->searchRows(folder, rows, SearchPattern(pattern), subDirs, hits);
+    if (r) {
+        emit searched(request, hits);
+    }
+    done(request, r);
+}
+
+void SftpWorker::count(quint64 request, const QString& folder, const QList<FileRow>& rows) {
+    if (!m_sftp) {
+        done(request, Result::failure(tr("Not connected")));
+        return;
+    }
+    PropertyCounts counts;
+    const Result r = makeTransfer(request)->countRows(folder, rows, counts);
+    if (r) {
+        emit counted(request, counts);
+    }
+    done(request, r);
+}
+
+void SftpWorker::removeItem(quint64 request, const QString& folder, const FileRow& row) {
+    if (!m_sftp) {
+        done(request, Result::failure(tr("Not connected")));
+        return;
+    }
+    done(request, makeTransfer(request)->removeItem(folder, row));
+}
+
 void SftpWorker::shutdown() {
     freeSession();
     QThread::currentThread()->quit();

@@ -41,6 +41,11 @@ public slots:
     void readFile(quint64 request, const QString& path);
     void rename(quint64 request, const QString& from, const QString& to);
     void makeDir(quint64 request, const QString& path);
+    // Search and Properties of a pane's rows; delete of one item without a question.
+    void search(quint64 request, const QString& folder, const QList<FileRow>& rows, const QString& pattern,
+                bool subDirs);
+    void count(quint64 request, const QString& folder, const QList<FileRow>& rows);
+    void removeItem(quint64 request, const QString& folder, const FileRow& row);
     // Tests: changes what the folder walker sees of each remote folder.
     void setListingFilter(const SftpListingFilter& filter) { m_filter = filter; }
     void closeAll(quint64 request);
@@ -57,6 +62,8 @@ signals:
     void logLine(quint64 request, const QString& line);
     void transferEnded(quint64 request, const TransferOutcome& outcome);
     void fileRead(quint64 request, const QByteArray& bytes);
+    void searched(quint64 request, const QList<SearchHit>& hits);
+    void counted(quint64 request, const PropertyCounts& counts);
 
 private:
     Result connectSession(quint64 request);

@@ -23,6 +23,8 @@ struct SftpTransferEntry {
     QByteArray name;
     bool folder = false;
     bool link = false;
+    // Bytes as the listing gives them (0 when it gives none).
+    qint64 size = 0;
 };
 using SftpListingFilter = std::function<void(const QByteArray& path, QList<SftpTransferEntry>& entries)>;
 

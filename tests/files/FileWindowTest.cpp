@@ -71,13 +71,8 @@ TEST_F(FileWindowTest, ExplorerModeShowsTheLocalPaneAloneWithItsCaptionsAndActio
     EXPECT_FALSE(model->index(1, FileListModel::Date).data().toString().isEmpty());
     EXPECT_EQ(model->index(0, FileListModel::Type).data().toString(), QString());
 
-    // The commands of search and properties exist in their menus, disabled.
-    for (const char* name : {"AcProperties", "AcSearch", "AcBookmarks"}) {
-        ASSERT_TRUE(w->action(QLatin1String(name))) << name;
-        EXPECT_FALSE(w->action(QLatin1String(name))->isEnabled()) << name;
-    }
     for (const char* name :
-         {"AcLocate", "AcLocateNext", "ACLocatePrevious", "AcSelectAll", "AcSelectNone", "AcInvertSelection",
+         {"AcProperties", "AcSearch", "AcBookmarks", "AcLocate", "AcLocateNext", "ACLocatePrevious", "AcSelectAll", "AcSelectNone", "AcInvertSelection",
           "AcRefresh", "AcShowHideLog", "AcAddBookmark", "DelAllBookmarks", "AcExit", "AcMakeDir", "AcRename",
           "AcDelete", "AcViewFile", "ActionOpenFile", "AcCut", "AcCopy"}) {
         EXPECT_TRUE(w->action(QLatin1String(name))->isEnabled()) << name;

@@ -1,8 +1,11 @@
 // Shows the file manager and saves pictures of it:  files_screenshot LANGUAGE(0|1) explorer|sftp OUT.png
+// Explorer mode also saves a search's results window and a file's properties dialog (OUT with
+// "-results" and "-properties" before ".png").
 // Explorer mode lists a sample local folder; SFTP mode logs in to a local test sshd through the log-in
 // dialog (saved as OUT with "-login" before ".png") and lists a sample folder in the test user's home.
 // Run it under an X server (xvfb-run -s "-screen 0 1400x900x24"); settings and data live in a temporary
 // folder.
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QDir>
@@ -18,11 +21,13 @@
 #include "FileCommands.h"
 #include "FileListModel.h"
 #include "FilePane.h"
+#include "PropertiesCommands.h"
 #include "RemoteFolder.h"
 #include "ScriptedDialogs.h"
 #include "SftpLoginStore.h"
 #include "SshdServer.h"
 #include "TDMData.h"
+#include "TFrmResult.h"
 #include "TFrmSFTP.h"
 #include "TFrmSFTPLogin.h"
 #include "Translations.h"
@@ -93,6 +98,28 @@ int main(int argc, char** argv) {
             (void)QTest::qWaitFor([&] { return w.localPane()->folderText() == local; }, 10000);
             settle();
             saved = w.grab().save(out);
+            // The search results and a properties dialog ("-results", "-properties").
+            QString more = out;
+            more.replace(QStringLiteral(".png"), QStringLiteral("-results.png"));
+            dialogs.onDialog(QStringLiteral("TFrmSearch"), [](QDialog& s) {
+                s.findChild<QLineEdit*>(QStringLiteral("EdSearch"))->setText(QStringLiteral("*o*"));
+                s.findChild<QAbstractButton*>(QStringLiteral("CBSubDir"))->setChecked(true);
+                s.accept();
+            });
+            w.action(QStringLiteral("AcSearch"))->trigger();
+            (void)QTest::qWaitFor([&] { return w.FrmResult()->isVisible(); }, 10000);
+            settle();
+            saved = saved && w.FrmResult()->grab().save(more);
+            w.FrmResult()->close();
+            w.localPane()->selectOnly(w.localPane()->findName(QStringLiteral("notes.txt")));
+            QWidget* dialog = nullptr;
+            QObject::connect(&w.propertiesCommands(), &PropertiesCommands::propertiesEnded,
+                             [&](TFrmSFTPProperties* d) { dialog = d; });
+            w.action(QStringLiteral("AcProperties"))->trigger();
+            (void)QTest::qWaitFor([&] { return dialog != nullptr; }, 10000);
+            settle();
+            more.replace(QStringLiteral("-results.png"), QStringLiteral("-properties.png"));
+            saved = saved && dialog && dialog->grab().save(more);
             w.close();
         });
         commands.FileExplorer1Click(nullptr, lang);

@@ -443,7 +443,13 @@ void FileOperations::AcViewFileExecuteNew(int whatNode) {
     if (row < 0) {
         return;
     }
-    const FileRow r = pane->model()->row(row);
+    ViewFile(whatNode, whatNode == 2 ? m_window.GetRootDir() : m_window.GetLocalRootDir(), pane->model()->row(row));
+}
+
+void FileOperations::ViewFile(int whatNode, const QString& folder, const FileRow& r) {
+    if (busy()) {
+        return;
+    }
     if (!r.usable) {
         Dialogs::error(&m_window, FileTexts::unusableName(r.name));
         return;
@@ -454,10 +460,10 @@ void FileOperations::AcViewFileExecuteNew(int whatNode) {
         }
         m_viewName = r.name;
         m_pending = Pending::View;
-        m_request = m_window.session()->readFile(m_window.GetRootDir() + r.name);
+        m_request = m_window.session()->readFile(folder + r.name);
         return;
     }
-    QFile file(m_window.GetLocalRootDir() + r.name);
+    QFile file(folder + r.name);
     if (!file.open(QIODevice::ReadOnly)) {
         Dialogs::error(&m_window, file.errorString());
         return;

@@ -45,6 +45,8 @@ public:
     void AcMakeDirExecute();
     // 1 local, 2 remote.
     void AcViewFileExecuteNew(int whatNode);
+    // The viewer on folder + the row's name (1 a local file read whole, 2 a remote one read in blocks).
+    void ViewFile(int whatNode, const QString& folder, const FileRow& row);
     void ActionOpenFileExecute();
     // Copy (false) and Cut (true); true when the clipboard was filled.
     bool MyCopy(bool isCut);

@@ -26,9 +26,12 @@
 #include "LocalLister.h"
 #include "PathTreePanel.h"
 #include "ProgressPanel.h"
+#include "PropertiesCommands.h"
+#include "SearchCommands.h"
 #include "SftpSession.h"
 #include "TDMData.h"
 #include "TFrmAbout.h"
+#include "TFrmResult.h"
 #include "TfmFileView.h"
 #include "WorkingPanel.h"
 
@@ -103,6 +106,9 @@ TFrmSFTP::TFrmSFTP(TDMData& data, bool isExplorer, int lang, QWidget* parent)
     });
     connect(m_localLoader, &LocalFolderLoader::busyChanged, m_local, &FilePane::setBusy);
     m_ops = new FileOperations(*this);
+    m_result = new TFrmResult(*this);
+    m_search = new SearchCommands(*this, *m_result);
+    m_properties = new PropertiesCommands(*this);
     wireActions();
     m_progress->raise();
     m_working->raise();
@@ -159,11 +165,14 @@ void TFrmSFTP::wireActions() {
     on("AcMakeDir", [this] { m_ops->AcMakeDirExecute(); });
     on("AcViewFile", [this] { m_ops->AcViewFileExecuteNew(m_focusedView == 2 ? 2 : 1); });
     on("ActionOpenFile", [this] { m_ops->ActionOpenFileExecute(); });
+    on("AcSearch", [this] { m_search->AcSearchExecute(); });
+    on("AcBookmarks", [this] { m_search->AcBookmarksExecute(); });
+    on("AcProperties", [this] { m_properties->AcPropertiesExecute(); });
     on("AcCopy", [this] { m_ops->MyCopy(false); });
     on("AcCut", [this] { m_ops->MyCopy(true); });
     on("AcPaste", [this] { m_ops->AcPasteExecute(); });
     for (const char* name : {"AcDownUp", "AcDelete", "AcRename", "AcMakeDir", "AcViewFile", "ActionOpenFile", "AcCopy",
-                             "AcCut", "AcPaste"}) {
+                             "AcCut", "AcPaste", "AcSearch", "AcBookmarks", "AcProperties"}) {
         m_actions->setReady(QLatin1String(name), true);
     }
     for (const char* name : {"PopupFunction", "PopupFile", "PopupEdit"}) {
@@ -355,6 +364,8 @@ void TFrmSFTP::startSession(const SftpTarget& target) {
     connect(m_session, &SftpSession::listed, this, &TFrmSFTP::remoteListingArrived);
     connect(m_session, &SftpSession::finished, this, &TFrmSFTP::sessionFinished);
     m_ops->attachSession();
+    m_search->attachSession();
+    m_properties->attachSession();
     m_opening = true;
     m_openRequest = m_session->open();
 }
@@ -460,26 +471,32 @@ int TFrmSFTP::CheckNode(FilePane* pane, int rule) {
 }
 
 void TFrmSFTP::LocateStrFile(FilePane* pane, bool first, bool backward) {
+    const int row = LocateRow(this, pane->model()->rows(), pane->currentRow(), first, backward);
+    if (row >= 0) {
+        pane->selectOnly(row);
+    }
+}
+
+int TFrmSFTP::LocateRow(QWidget* parent, const QList<FileRow>& rows, int current, bool first, bool backward) {
     if (first) {
         const std::optional<QString> answer =
-            Dialogs::instance().input(this, FileTexts::locateCaption(), FileTexts::locatePrompt(), m_searchText);
+            Dialogs::instance().input(parent, FileTexts::locateCaption(), FileTexts::locatePrompt(), m_searchText);
         if (!answer) {
-            return;
+            return -1;
         }
         m_searchText = *answer;
         if (m_searchText.isEmpty()) {
-            return;
+            return -1;
         }
     } else if (m_searchText.isEmpty()) {
-        Dialogs::information(this, FileTexts::clickLocateFirst());
-        return;
+        Dialogs::information(parent, FileTexts::clickLocateFirst());
+        return -1;
     }
-    const int row = FileRules::locate(pane->model()->rows(), pane->currentRow(), m_searchText, backward);
+    const int row = FileRules::locate(rows, current, m_searchText, backward);
     if (row < 0) {
-        Dialogs::information(this, FileTexts::notFound());
-        return;
+        Dialogs::information(parent, FileTexts::notFound());
     }
-    pane->selectOnly(row);
+    return row;
 }
 
 void TFrmSFTP::PopupState() {

@@ -4,6 +4,7 @@
 #include <QString>
 
 #include "BookmarkStore.h"
+#include "FileRow.h"
 #include "Result.h"
 #include "SftpTarget.h"
 
@@ -12,12 +13,15 @@ class FileOperations;
 class FilePane;
 class LocalFolderLoader;
 class ProgressPanel;
+class PropertiesCommands;
 class QAction;
 class QMenu;
 class QSplitter;
 class QToolButton;
+class SearchCommands;
 class SftpSession;
 class TDMData;
+class TFrmResult;
 class WorkingPanel;
 struct FileListing;
 
@@ -66,12 +70,21 @@ public:
     int CheckNode(FilePane* pane, int rule);
     // Locate (first), Locate Next / Locate Previous (backward) on a pane.
     void LocateStrFile(FilePane* pane, bool first, bool backward);
+    // Locate on any list of rows from row `current`: asks for the text first (first), else uses the last
+    // one; shows the messages and returns the row found or -1.
+    int LocateRow(QWidget* parent, const QList<FileRow>& rows, int current, bool first, bool backward);
+    // The last search text, shared by Locate and Search.
     const QString& searchText() const { return m_searchText; }
+    void setSearchText(const QString& text) { m_searchText = text; }
     void PopupState();
     void BeginPropertiesDialog();
     // Shows the progress panel over the middle of the window.
     void BeginCopyDialog();
     FileOperations& operations() const { return *m_ops; }
+    // The results window (search results and bookmarks), made with this window.
+    TFrmResult* FrmResult() const { return m_result; }
+    SearchCommands& searchCommands() const { return *m_search; }
+    PropertiesCommands& propertiesCommands() const { return *m_properties; }
 
     QAction* action(const QString& name) const;
     QMenu* menu(const QString& name) const;
@@ -120,6 +133,9 @@ private:
 
     FileActions* m_actions;
     FileOperations* m_ops = nullptr;
+    TFrmResult* m_result = nullptr;
+    SearchCommands* m_search = nullptr;
+    PropertiesCommands* m_properties = nullptr;
     FilePane* m_local;
     FilePane* m_remote;
     QSplitter* m_splitter;
