@@ -11,4 +11,6 @@
 class PasswordHandOff {
 public:
     static Result offer(const QString& password, QString& path, int waitMs = 60000);
+    // Removes an offered file nobody has opened yet (the program it was meant for did not start).
+    static void withdraw(const QString& path);
 };

@@ -50,7 +50,8 @@ Result PasswordHandOff::offer(const QString& password, QString& path, int waitMs
     std::thread([folder, fifo, secret = std::move(secret), waitMs]() mutable {
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(waitMs);
         int fd = -1;
-        // Opening for writing without blocking fails with ENXIO until a reader has the FIFO open.
+        // Opening for writing without blocking fails with ENXIO until a reader has the FIFO open (and
+        // with ENOENT once it was withdrawn).
         while (std::chrono::steady_clock::now() < deadline) {
             fd = ::open(fifo.constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
             if (fd >= 0 || errno != ENXIO) {
@@ -69,4 +70,13 @@ Result PasswordHandOff::offer(const QString& password, QString& path, int waitMs
         secret.fill('\0');
     }).detach();
     return Result::success();
+}
+
+void PasswordHandOff::withdraw(const QString& path) {
+    const QByteArray fifo = path.toLocal8Bit();
+    if (!fifo.endsWith("/pw")) {
+        return;
+    }
+    ::unlink(fifo.constData());
+    ::rmdir(fifo.left(fifo.size() - 3).constData());
 }

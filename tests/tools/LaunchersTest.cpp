@@ -168,6 +168,8 @@ TEST_F(LaunchersTest, SshHostLaunchersGiveTheExactArguments) {
     EXPECT_EQ(dialogs.asked().at(0).kind, Dialogs::Kind::Error);
     EXPECT_EQ(dialogs.asked().at(0).text, "Cannot start " + rec.file("no-such-putty") + ": the program is not found.");
     EXPECT_EQ(starts().size(), before);
+    // The password file offered for it is gone too.
+    EXPECT_TRUE(QDir::temp().entryList({"tarnwick-pw-*"}, QDir::Dirs | QDir::NoDotAndDotDot).isEmpty());
 }
 
 // The remote-host launchers connect to the tunnel's local end and start a stopped tunnel first: with its

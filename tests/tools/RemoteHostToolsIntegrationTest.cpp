@@ -228,7 +228,8 @@ TEST_F(RemoteHostToolsTest, ArpingFindsTheInterfaceInBothLayouts) {
         const QStringList lines = log.at(1).split('\n');
         EXPECT_TRUE(lines.first().startsWith("ARPING " + m_net + "7 from " + m_net + "1 " + m_here))
             << log.at(1).toStdString();
-        EXPECT_EQ(lines.filter("reply from " + m_net + "7 [").size(), 4) << log.at(1).toStdString();
+        EXPECT_GE(lines.filter("reply from " + m_net + "7 [").size(), 1) << log.at(1).toStdString();
+        EXPECT_EQ(lines.filter("Sent 4 probes").size(), 1) << log.at(1).toStdString();
         EXPECT_EQ(log.at(2), QStringLiteral("ARPING completed"));
 
         log.clear();

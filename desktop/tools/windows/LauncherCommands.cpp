@@ -48,7 +48,10 @@ void LauncherCommands::puttySsh(QWidget* owner, const QString& host, int port, c
             return;
         }
     }
-    launch(owner, Launchers::puttySsh(host, port, user, passwordFile));
+    if (const Result r = Launchers::start(Launchers::puttySsh(host, port, user, passwordFile)); !r) {
+        PasswordHandOff::withdraw(passwordFile);
+        Dialogs::error(owner, r.error());
+    }
 }
 
 void LauncherCommands::Putty1Click(QWidget* owner) {
