@@ -169,10 +169,9 @@ void RemoteHostCommands::start(QWidget* owner, const QString& user, const QStrin
                 }
                 return result.get();
             };
-            const Run run = [&](const QString& command, QString& output) {
-                return RemoteCommand::run(target, command, *keys, ask, *cancelled, output);
-            };
-            return work(run, out);
+            // One log-in for every command of the run.
+            return RemoteCommand::session(target, *keys, ask, *cancelled,
+                                          [&](const RemoteCommand::Exec& exec) { return work(exec, out); });
         },
         [cancelled] { *cancelled = true; });
 }
