@@ -66,21 +66,21 @@ const Caption kCaptions[] = {
     {"PingSSHHost1", "Ping", nullptr, false},
     {"traceroute1", "Traceroute", nullptr, false},
     {"DNSRecordQuery1", QT_TRANSLATE_NOOP("TFormTarnwick", "DNS Record Query"), nullptr, true},
-    {"PuttySSHHost1", "Putty", nullptr, false},
+    {"Putty1", "Putty", nullptr, false},
     {"WhoIS1", "WhoIS", nullptr, false},
     {"SFTPSSHHost1", "SFTP", nullptr, false},
-    {"SSHSSHHost1", "SSH", nullptr, false},
+    {"SSH2", "SSH", nullptr, false},
     {"RemoteHostTools1", QT_TRANSLATE_NOOP("TFormTarnwick", "Remote Host Tools"), nullptr, true},
     {"PingRemoteHost1", "Ping", nullptr, false},
-    {"ArpingRemoteHost1", "Arping", nullptr, false},
-    {"PuttySSHRemoteHost1", "Putty (SSH)", nullptr, false},
-    {"PuttyTelnetRemoteHost1", "Putty (Telnet)", nullptr, false},
+    {"ARPingRemoteHost", "Arping", nullptr, false},
+    {"SSH1", "Putty (SSH)", nullptr, false},
+    {"Telnet1", "Putty (Telnet)", nullptr, false},
     {"RDPRemoteHost1", QT_TRANSLATE_NOOP("TFormTarnwick", "Remote Desktop"), nullptr, true},
     {"WebRemoteHost1", QT_TRANSLATE_NOOP("TFormTarnwick", "Browse (http)"), nullptr, true},
     {"Browsehttps1", QT_TRANSLATE_NOOP("TFormTarnwick", "Browse (https)"), nullptr, true},
     {"WakeupRemoteHost1", QT_TRANSLATE_NOOP("TFormTarnwick", "Wake-up"), nullptr, true},
     {"MACAddressLookup1", QT_TRANSLATE_NOOP("TFormTarnwick", "MAC Address Lookup"), nullptr, true},
-    {"SSHRemoteHost1", "SSH", nullptr, false},
+    {"SSH3", "SSH", nullptr, false},
     {"PortScan1", QT_TRANSLATE_NOOP("TFormTarnwick", "Port Scan"), nullptr, true},
     {"LocalPort1", QT_TRANSLATE_NOOP("TFormTarnwick", "Local Port"), nullptr, true},
     {"SSHPort1", QT_TRANSLATE_NOOP("TFormTarnwick", "SSH Port"), nullptr, true},
@@ -206,14 +206,14 @@ void TFormTarnwick::buildMenus() {
     addAction(functions, "Deletehostkey1");
     connect(addAction(functions, "PClearLog", false), &QAction::triggered, this, &TFormTarnwick::ClearLog);
     QMenu* sshTools = addMenu(functions, "SSHHostTools1");
-    for (const char* name : {"PingSSHHost1", "traceroute1", "DNSRecordQuery1", "PuttySSHHost1", "WhoIS1",
-                             "SFTPSSHHost1", "SSHSSHHost1"}) {
+    for (const char* name : {"PingSSHHost1", "traceroute1", "DNSRecordQuery1", "Putty1", "WhoIS1",
+                             "SFTPSSHHost1", "SSH2"}) {
         addAction(sshTools, name);
     }
     QMenu* remoteTools = addMenu(functions, "RemoteHostTools1");
     for (const char* name :
-         {"PingRemoteHost1", "ArpingRemoteHost1", "PuttySSHRemoteHost1", "PuttyTelnetRemoteHost1", "RDPRemoteHost1",
-          "WebRemoteHost1", "Browsehttps1", "WakeupRemoteHost1", "MACAddressLookup1", "SSHRemoteHost1"}) {
+         {"PingRemoteHost1", "ARPingRemoteHost", "SSH1", "Telnet1", "RDPRemoteHost1",
+          "WebRemoteHost1", "Browsehttps1", "WakeupRemoteHost1", "MACAddressLookup1", "SSH3"}) {
         addAction(remoteTools, name);
     }
     QMenu* portScan = addMenu(functions, "PortScan1");

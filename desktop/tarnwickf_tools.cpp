@@ -1,15 +1,21 @@
 // The network tools: Tools → Port Scan, the quick port check of the Functions menu, ping, traceroute,
-// the DNS record query, the remote ping, whois, the MAC vendor lookup and the reference-list downloads.
+// the DNS record query, the remote ping, whois, the MAC vendor lookup, the reference-list downloads,
+// Wake-up and Arping, the launchers (PuTTY, SSH, Remote Desktop, browser) and Internet IP information.
 #include <QAction>
 
+#include "LauncherCommands.h"
 #include "NetToolsCommands.h"
 #include "ReferenceCommands.h"
+#include "RemoteHostCommands.h"
+#include "TFrmInetIPInfo.h"
 #include "ToolViewer.h"
 
 #include "HostKeyStore.h"
 #include "TunnelListModel.h"
 #include "ToolsCommands.h"
 #include "TDMData.h"
+#include "TunnelController.h"
+#include "TunnelStore.h"
 #include "tarnwickf.h"
 
 void TFormTarnwick::wireTools() {
@@ -82,6 +88,32 @@ void TFormTarnwick::wireNetTools() {
     net->setObjectName(QStringLiteral("NetToolsCommands"));
     auto* lists = new ReferenceCommands(m_data.MYAPPPATH(), hooks, viewer, net, this);
     lists->setObjectName(QStringLiteral("ReferenceCommands"));
+    auto* remote = new RemoteHostCommands(hooks, this);
+    remote->setObjectName(QStringLiteral("RemoteHostCommands"));
+
+    LauncherHooks launch;
+    launch.currentTunnel = [this] { return currentTunnel(); };
+    launch.userPass = [this](QString& user, QString& password) { return UserPass(user, password); };
+    launch.userPassFromLogins = [this](QString& user, QString& password) { return UserPassFromLogins(user, password); };
+    launch.firstLogin = [this](qint64 id) {
+        std::optional<LoginRecord> first;
+        if (!TunnelStore(m_data).firstLogin(id, first) || !first) {
+            return std::pair<QString, QString>();
+        }
+        return std::pair<QString, QString>(first->TUser, first->TPassword);
+    };
+    launch.isRunning = [this](qint64 id) { return m_tunnels->isRunning(id); };
+    // The Start command of the Functions menu on the current tunnel; the launcher goes on after it unless
+    // its credentials prompt was cancelled.
+    launch.startTunnel = [this](const TunnelRecord&) {
+        if (!tunnelsIdle()) {
+            return false;
+        }
+        runFunction(QStringLiteral("PStart"));
+        return m_tunnels->credentialsObtained() && !m_closePending;
+    };
+    auto* launchers = new LauncherCommands(std::move(launch), this);
+    launchers->setObjectName(QStringLiteral("LauncherCommands"));
 
     const std::pair<const char*, std::function<void()>> commands[] = {
         {"Ping1", [this, net] { net->Ping1Click(this); }},
@@ -97,6 +129,17 @@ void TFormTarnwick::wireNetTools() {
         {"ipv4addressspacecsv1", [lists] { lists->UpdateDB_MAC_IP_HOST(1, true); }},
         {"tldservlist1", [lists] { lists->UpdateDB_MAC_IP_HOST(2, true); }},
         {"ouitxt1", [lists] { lists->UpdateDB_MAC_IP_HOST(3, true); }},
+        {"WakeupRemoteHost1", [this, remote] { remote->WakeupRemoteHost1Click(this); }},
+        {"ARPingRemoteHost", [this, remote] { remote->ARPingRemoteHostClick(this); }},
+        {"Putty1", [this, launchers] { launchers->Putty1Click(this); }},
+        {"SSH2", [this, launchers] { launchers->SSH2Click(this); }},
+        {"SSH1", [this, launchers] { launchers->SSH1Click(this); }},
+        {"Telnet1", [this, launchers] { launchers->Telnet1Click(this); }},
+        {"RDPRemoteHost1", [this, launchers] { launchers->RDPRemoteHost1Click(this); }},
+        {"WebRemoteHost1", [this, launchers] { launchers->WebBrowse(this, QStringLiteral("http")); }},
+        {"Browsehttps1", [this, launchers] { launchers->WebBrowse(this, QStringLiteral("https")); }},
+        {"SSH3", [this, launchers] { launchers->SSH3Click(this); }},
+        {"InetIPInfo1", [this] { TFrmInetIPInfo::InetIPInfo1Click(this); }},
     };
     for (const auto& [name, run] : commands) {
         connect(action(QLatin1String(name)), &QAction::triggered, this, run);

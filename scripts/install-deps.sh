@@ -11,6 +11,7 @@ packages=(
     libgtest-dev libgmock-dev libbenchmark-dev
     qtkeychain-qt6-dev qt6-translations-l10n
     openssh-server dnsmasq iperf3 socat xvfb xauth iputils-ping
+    wakeonlan iputils-arping net-tools
     dbus-daemon gnome-keyring
 )
 

@@ -116,4 +116,103 @@
         <translation>Прекъснато</translation>
     </message>
 </context>
+<context>
+    <name>RemoteHostTools</name>
+    <message>
+        <source>Ivalid host:</source>
+        <translation>Невалиден хост:</translation>
+    </message>
+    <message>
+        <source>Invalid MAC address.</source>
+        <translation>Невалиден МАК адрес.</translation>
+    </message>
+    <message>
+        <source>The ifconfig output has no interface line before the line of network %1</source>
+        <translation>Изходът на ifconfig няма ред с интерфейс преди реда на мрежа %1</translation>
+    </message>
+    <message>
+        <source>Invalid interface name: %1</source>
+        <translation>Невалидно име на интерфейс: %1</translation>
+    </message>
+</context>
+<context>
+    <name>RemoteHostCommands</name>
+    <message>
+        <source>Enter valid Remote Mac Address!</source>
+        <translation>Въведете валиден отдалечен Mac адрес!</translation>
+    </message>
+    <message>
+        <source>Ivalid host:</source>
+        <translation>Невалиден хост:</translation>
+    </message>
+</context>
+<context>
+    <name>Launchers</name>
+    <message>
+        <source>No program is set for this command.</source>
+        <translation>Няма зададена програма за тази команда.</translation>
+    </message>
+    <message>
+        <source>Cannot start %1: the program is not found.</source>
+        <translation>Не може да се стартира %1: програмата не е намерена.</translation>
+    </message>
+    <message>
+        <source>Cannot start %1: %2</source>
+        <translation>Не може да се стартира %1: %2</translation>
+    </message>
+</context>
+<context>
+    <name>LauncherCommands</name>
+    <message>
+        <source>Ivalid host:</source>
+        <translation>Невалиден хост:</translation>
+    </message>
+    <message>
+        <source>Cannot open %1</source>
+        <translation>Не може да се отвори %1</translation>
+    </message>
+</context>
+<context>
+    <name>TFrmInetIPInfo</name>
+    <message>
+        <source>Internet IP Address Information</source>
+        <translation>Интернет IP адрес информация</translation>
+    </message>
+    <message>
+        <source>IP Address:</source>
+        <translation>IP адрес:</translation>
+    </message>
+    <message>
+        <source>Host name:</source>
+        <translation>Host име:</translation>
+    </message>
+    <message>
+        <source>City:</source>
+        <translation>Град:</translation>
+    </message>
+    <message>
+        <source>Region:</source>
+        <translation>Регион:</translation>
+    </message>
+    <message>
+        <source>Country:</source>
+        <translation>Държава:</translation>
+    </message>
+    <message>
+        <source>Location:</source>
+        <translation>Местоположение:</translation>
+    </message>
+    <message>
+        <source>Organisation:</source>
+        <translation>Организация:</translation>
+    </message>
+    <message>
+        <source>Postal code:</source>
+        <translation>Пощенски код:</translation>
+    </message>
+    <message>
+        <source>Time zone:</source>
+        <translation>Времева зона:</translation>
+    </message>
+</context>
 </TS>

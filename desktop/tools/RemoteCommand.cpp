@@ -42,41 +42,21 @@ Result RemoteCommand::pingCommand(const QString& remoteHost, QString& command) {
 Result RemoteCommand::run(const Target& target, const QString& command, HostKeyStore& keys,
                           const std::function<bool(const QString&)>& ask, const std::atomic<bool>& cancelled,
                           QString& output) {
-    ssh_session session = ssh_new();
-    if (!session) {
-        return Result::failure(QStringLiteral("Cannot create an SSH session"));
-    }
-    SshSessionOptions{target.host, target.port, target.user, target.timeoutSeconds, {}}.apply(session);
-    auto finish = [&](Result result) {
-        if (ssh_is_connected(session)) {
-            ssh_disconnect(session);
-        }
-        ssh_free(session);
-        return result;
-    };
-    if (ssh_connect(session) != SSH_OK) {
-        return finish(Result::failure(sessionError(session)));
-    }
-    ssh_key key = nullptr;
-    if (ssh_get_server_publickey(session, &key) != SSH_OK || !key) {
-        return finish(Result::failure(sessionError(session)));
-    }
-    const Result verified = keys.verify(target.host, key, ask);
-    ssh_key_free(key);
-    if (!verified) {
-        return finish(verified);
-    }
-    if (ssh_userauth_password(session, nullptr, target.password.toUtf8().constData()) != SSH_AUTH_SUCCESS) {
-        return finish(Result::failure(sessionError(session)));
-    }
+    return session(target, keys, ask, cancelled, [&](const Exec& exec) { return exec(command, output); });
+}
+
+namespace {
+
+Result execute(ssh_session session, const QString& command, int timeoutSeconds, const std::atomic<bool>& cancelled,
+               QString& output) {
     ssh_channel channel = ssh_channel_new(session);
     if (!channel) {
-        return finish(Result::failure(sessionError(session)));
+        return Result::failure(sessionError(session));
     }
     auto closeChannel = [&](Result result) {
         ssh_channel_close(channel);
         ssh_channel_free(channel);
-        return finish(std::move(result));
+        return result;
     };
     if (ssh_channel_open_session(channel) != SSH_OK ||
         ssh_channel_request_exec(channel, command.toUtf8().constData()) != SSH_OK) {
@@ -104,10 +84,10 @@ Result RemoteCommand::run(const Target& target, const QString& command, HostKeyS
         }
         if (any) {
             quiet.restart();
-        } else if (quiet.elapsed() > qint64(target.timeoutSeconds) * 1000) {
+        } else if (quiet.elapsed() > qint64(timeoutSeconds) * 1000) {
             // Nothing for a whole time-out: the command hangs.
-            return closeChannel(Result::failure(QStringLiteral("The command did not answer within %1 s")
-                                                    .arg(target.timeoutSeconds)));
+            return closeChannel(
+                Result::failure(QStringLiteral("The command did not answer within %1 s").arg(timeoutSeconds)));
         }
         if (out.size() + err.size() > 1024 * 1024) {
             break;
@@ -116,4 +96,40 @@ Result RemoteCommand::run(const Target& target, const QString& command, HostKeyS
     ssh_channel_send_eof(channel);
     output = QString::fromUtf8(out + err);
     return closeChannel(Result::success());
+}
+
+}  // namespace
+
+Result RemoteCommand::session(const Target& target, HostKeyStore& keys, const std::function<bool(const QString&)>& ask,
+                              const std::atomic<bool>& cancelled, const std::function<Result(const Exec& exec)>& work) {
+    ssh_session session = ssh_new();
+    if (!session) {
+        return Result::failure(QStringLiteral("Cannot create an SSH session"));
+    }
+    SshSessionOptions{target.host, target.port, target.user, target.timeoutSeconds, {}}.apply(session);
+    auto finish = [&](Result result) {
+        if (ssh_is_connected(session)) {
+            ssh_disconnect(session);
+        }
+        ssh_free(session);
+        return result;
+    };
+    if (ssh_connect(session) != SSH_OK) {
+        return finish(Result::failure(sessionError(session)));
+    }
+    ssh_key key = nullptr;
+    if (ssh_get_server_publickey(session, &key) != SSH_OK || !key) {
+        return finish(Result::failure(sessionError(session)));
+    }
+    const Result verified = keys.verify(target.host, key, ask);
+    ssh_key_free(key);
+    if (!verified) {
+        return finish(verified);
+    }
+    if (ssh_userauth_password(session, nullptr, target.password.toUtf8().constData()) != SSH_AUTH_SUCCESS) {
+        return finish(Result::failure(sessionError(session)));
+    }
+    return finish(work([&](const QString& command, QString& output) {
+        return execute(session, command, target.timeoutSeconds, cancelled, output);
+    }));
 }

@@ -36,4 +36,11 @@ public:
     static Result run(const Target& target, const QString& command, HostKeyStore& keys,
                       const std::function<bool(const QString& question)>& ask, const std::atomic<bool>& cancelled,
                       QString& output);
+
+    // One log-in for several commands: connects, checks the key and authenticates as run() does, then
+    // calls work with a function that runs one command on its own exec channel of that session.
+    using Exec = std::function<Result(const QString& command, QString& output)>;
+    static Result session(const Target& target, HostKeyStore& keys,
+                          const std::function<bool(const QString& question)>& ask, const std::atomic<bool>& cancelled,
+                          const std::function<Result(const Exec& exec)>& work);
 };

@@ -66,6 +66,18 @@ int number(const char* key, int fallback, int low, int high) {
 
 }  // namespace
 
+QString ToolsSettings::puttyCommand() {
+    return settings().value(QStringLiteral("PuttyCommand")).toString().trimmed();
+}
+
+QString ToolsSettings::terminalCommand() {
+    return text("TerminalCommand", "x-terminal-emulator -e");
+}
+
+bool ToolsSettings::browseWithCredentials() {
+    return settings().value(QStringLiteral("BrowseWithCredentials"), false).toBool();
+}
+
 QString ToolsSettings::defaultHost() {
     return text("ToolsDefaultHost", "www.wikipedia.org");
 }

@@ -18,6 +18,13 @@ public:
     // The program and its arguments for a target, or an empty list when the command is empty.
     static QStringList rdpArguments(const QString& host, int port);
 
+    // The launchers: PuTTY's program (default empty: "putty" beside the program, else on PATH), the
+    // terminal that runs the console SSH client (default "x-terminal-emulator -e"), and whether the browser
+    // gets the first login's user and password in the address (default off).
+    static QString puttyCommand();
+    static QString terminalCommand();
+    static bool browseWithCredentials();
+
     // The host the Tools prompts propose when nothing was typed yet (default "www.wikipedia.org").
     static QString defaultHost();
     // The resolver of the DNS record query: IPv4 address and port (default 9.9.9.9, 53).

@@ -284,9 +284,10 @@ TEST_F(MainWindowTest, FunctionsMenuStatesOnEmptyAndNonEmptyList) {
 
     w.reset();
     open(true);
+    // Commands whose subsystem is not ready stay disabled even with a current row.
+    w->setFeatureReady(QStringLiteral("Putty1"), false);
     popUp();
-    // Commands whose subsystem is not wired stay disabled even with a current row.
-    EXPECT_EQ(state("PuttySSHHost1"), S(true, false));
+    EXPECT_EQ(state("Putty1"), S(true, false));
     for (const QString& n : engine) {
         w->setFeatureReady(n, true);
     }
@@ -296,7 +297,7 @@ TEST_F(MainWindowTest, FunctionsMenuStatesOnEmptyAndNonEmptyList) {
     EXPECT_EQ(state("PStop"), S(true, false));
     EXPECT_EQ(state("SSHHostTools1"), S(true, true));
     EXPECT_EQ(state("PingSSHHost1"), S(true, true));
-    EXPECT_EQ(state("PuttySSHHost1"), S(true, false));  // not wired
+    EXPECT_EQ(state("Putty1"), S(true, false));  // not ready
     EXPECT_EQ(state("Deletehostkey1"), S(true, true));
 
     w->setRunningIds({w->currentTunnel()->ID});
@@ -319,8 +320,7 @@ TEST_F(MainWindowTest, FunctionsMenuStatesOnEmptyAndNonEmptyList) {
 
 TEST_F(MainWindowTest, LaterCommandsArePresentNamedAndDisabled) {
     open(true);
-    for (const char* n : {"Removeallfavourites1", "Backup1", "Import1", "WakeupRemoteHost1", "InetIPInfo1",
-                          "tbtnRestart", "tbtnStop", "tbtnFavorites", "PuttySSHRemoteHost1"}) {
+    for (const char* n : {"Removeallfavourites1", "Backup1", "Import1", "tbtnRestart", "tbtnStop", "tbtnFavorites"}) {
         QAction* a = w->action(QLatin1String(n));
         ASSERT_TRUE(a) << n;
         EXPECT_FALSE(a->isEnabled()) << n;

@@ -120,6 +120,7 @@ QString SshdServer::start(bool otherKey) {
                                  .arg(port)
                                  .arg(hostKeyFile(otherKey), m_dir.filePath(QStringLiteral("sshd.pid")), userName());
         f.write(text.toUtf8());
+        f.write(m_extraConfig.toUtf8() + '\n');
         f.close();
         m_process.start(QString::fromLatin1(kSshd),
                         {QStringLiteral("-D"), QStringLiteral("-e"), QStringLiteral("-f"), config});

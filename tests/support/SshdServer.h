@@ -19,6 +19,8 @@ public:
     SshdServer();
     ~SshdServer();
 
+    // Lines added to the configuration of the next start (e.g. "SetEnv PATH=…").
+    void setExtraConfig(const QString& lines) { m_extraConfig = lines; }
     // Starts sshd with its first host key (an RSA key) or, with otherKey, a different one (ed25519) on
     // the same port. Returns an empty string or the reason of the failure.
     QString start(bool otherKey = false);
@@ -32,4 +34,5 @@ private:
     QTemporaryDir m_dir;
     QProcess m_process;
     int m_port = 0;
+    QString m_extraConfig;
 };
