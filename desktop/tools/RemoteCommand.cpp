@@ -1,4 +1,6 @@
 #include "RemoteCommand.h"
+
+#include "SshAuthenticator.h"
 #include "SshSessionOptions.h"
 
 #include <libssh/libssh.h>
@@ -66,8 +68,9 @@ Result RemoteCommand::run(const Target& target, const QString& command, HostKeyS
     if (!verified) {
         return finish(verified);
     }
-    if (ssh_userauth_password(session, nullptr, target.password.toUtf8().constData()) != SSH_AUTH_SUCCESS) {
-        return finish(Result::failure(sessionError(session)));
+    if (const Result login = SshAuthenticator(session, {target.user, target.password, target.keyFile}).authenticate();
+        !login) {
+        return finish(login);
     }
     ssh_channel channel = ssh_channel_new(session);
     if (!channel) {
