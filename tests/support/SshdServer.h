@@ -19,6 +19,16 @@ public:
     SshdServer();
     ~SshdServer();
 
+    // How the test user may log in (set before start()). The default: the password only.
+    struct Logins {
+        bool password = true;
+        // Public keys in authorized_keys form; empty: no public-key log-in.
+        QByteArray authorizedKeys;
+        // Keyboard-interactive through PAM (the server asks for the password).
+        bool keyboardInteractive = false;
+    };
+    void setLogins(const Logins& logins) { m_logins = logins; }
+
     // Starts sshd with its first host key (an RSA key) or, with otherKey, a different one (ed25519) on
     // the same port. Returns an empty string or the reason of the failure.
     QString start(bool otherKey = false);
@@ -32,4 +42,5 @@ private:
     QTemporaryDir m_dir;
     QProcess m_process;
     int m_port = 0;
+    Logins m_logins;
 };
