@@ -164,6 +164,11 @@ Result SshAuthenticator::authenticate() {
 Result SshAuthenticator::failedText(int offered) const {
     QString text = tr("Authentication failed. Methods tried: %1. Methods the server accepts: %2.")
                        .arg(m_tried.isEmpty() ? tr("none") : m_tried.join(QStringLiteral(", ")), methodNames(offered));
+    // The library's own words on the last refusal come first, as they did for the password alone.
+    const QString library = QString::fromUtf8(ssh_get_error(m_session)).trimmed();
+    if (!m_tried.isEmpty() && !library.isEmpty()) {
+        text = library + QLatin1Char('\n') + text;
+    }
     for (const QString& reason : m_reasons) {
         text += QLatin1Char('\n') + reason;
     }

@@ -202,7 +202,7 @@ TEST_F(SshLoginTest, FailuresNameTheMethodsTriedAndWhy) {
         m_ui.passphrases = c.passphrases;
         const QString error = startError(tunnel(id, QStringLiteral("t%1").arg(id), c.keyFile, c.password));
         ++id;
-        EXPECT_TRUE(error.startsWith(QStringLiteral("Authentication failed."))) << error.toStdString();
+        EXPECT_TRUE(error.contains(QStringLiteral("Authentication failed."))) << error.toStdString();
         for (const QString& part : c.expected)
             EXPECT_TRUE(error.contains(part)) << error.toStdString() << " lacks " << part.toStdString();
         EXPECT_FALSE(error.contains(QStringLiteral("secret")));

@@ -3,6 +3,7 @@
 #include <QDialog>
 
 #include "Dialogs.h"
+#include "KeyPathStore.h"
 #include "SftpTarget.h"
 #include "TDMData.h"
 #include "TFrmSFTP.h"
@@ -75,6 +76,7 @@ void FileCommands::OpenSFTPSession(QWidget* caller, const QString& host, int por
     target.port = port;
     target.user = user;
     target.password = password;
+    target.keyFile = KeyPathStore(m_data.MYAPPPATH()).sftpKey(host, port, user);
     target.timeoutSeconds = 5;
     target.keyFolder = m_data.MYAPPPATH();
     window->startSession(target);

@@ -5,6 +5,7 @@
 #include "TDMData.h"
 #include "TFormTunnelConfig.h"
 #include "TFrmLogins.h"
+#include "KeyPathStore.h"
 #include "TFrmUserPass.h"
 #include "TFrmUserPassControl.h"
 #include "TunnelStore.h"
@@ -145,6 +146,7 @@ bool TunnelCommands::UserPass(QWidget* parent, const TunnelRecord& current, QStr
         running = m_hooks.runningCredentials(current.ID);
     }
     SshCredentials c = SshCredentials::forTunnel(current, running);
+    c.passwordOptional = KeyPathStore::passwordOptional(KeyPathStore(m_data.MYAPPPATH()).tunnelKey(current));
     if (c.incomplete() && !ask(parent, c)) {
         return false;
     }
