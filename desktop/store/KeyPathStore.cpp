@@ -133,6 +133,15 @@ Result KeyPathStore::setSftpKey(const QString& host, int port, const QString& us
     return save(all);
 }
 
+Result KeyPathStore::removeAllSftp() {
+    QJsonObject all = load();
+    if (all.value(kSftp).toObject().isEmpty()) {
+        return Result::success();
+    }
+    all.remove(kSftp);
+    return save(all);
+}
+
 bool KeyPathStore::passwordOptional(const QString& keyFile) {
     const QString agent = qEnvironmentVariable("SSH_AUTH_SOCK");
     if (!agent.isEmpty() && QFileInfo::exists(agent)) {

@@ -29,6 +29,7 @@ public:
 
     QString sftpKey(const QString& host, int port, const QString& user) const;
     Result setSftpKey(const QString& host, int port, const QString& user, const QString& path);
+    Result removeAllSftp();
 
     // Whether a log-in can do without a password: an SSH agent is there (SSH_AUTH_SOCK names an existing
     // socket) or the key file exists.

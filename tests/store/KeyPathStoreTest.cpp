@@ -83,6 +83,12 @@ TEST(KeyPathStore, SftpLoginsByHostPortAndUser) {
     EXPECT_EQ(keys.sftpKey(QStringLiteral("files.example.org"), 23, QStringLiteral("ann")), QString());
     ASSERT_TRUE(keys.setSftpKey(QStringLiteral("files.example.org"), 22, QStringLiteral("ann"), QString()));
     EXPECT_EQ(keys.sftpKey(QStringLiteral("files.example.org"), 22, QStringLiteral("ann")), QString());
+    ASSERT_TRUE(keys.setSftpKey(QStringLiteral("a.example.org"), 22, QStringLiteral("ann"), QStringLiteral("/k/b")));
+    const TunnelRecord t = f.addTunnel(QStringLiteral("Kept"), 2000);
+    ASSERT_TRUE(keys.setTunnelKey(t, QStringLiteral("/k/t")));
+    ASSERT_TRUE(keys.removeAllSftp());
+    EXPECT_EQ(keys.sftpKey(QStringLiteral("a.example.org"), 22, QStringLiteral("ann")), QString());
+    EXPECT_EQ(keys.tunnelKey(t), QStringLiteral("/k/t")) << "the tunnels' keys stay";
 }
 
 TEST(SshCredentials, APasswordIsOptionalOnlyWithAnAgentOrAnExistingKeyFile) {

@@ -268,7 +268,11 @@ void TFrmSFTPLogin::BDeleteAllClick() {
                                     Dialogs::Buttons(Dialogs::Yes) | Dialogs::No, Dialogs::No) != Dialogs::Yes) {
         return;
     }
-    if (const Result r = m_store.removeAll(); !r) {
+    Result r = m_store.removeAll();
+    if (r) {
+        r = KeyPathStore(m_data.MYAPPPATH()).removeAllSftp();
+    }
+    if (!r) {
         Dialogs::error(this, r.error());
     }
     FillList();
