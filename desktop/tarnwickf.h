@@ -128,6 +128,10 @@ public:
     void showInformation(const QString& text) override;
     bool confirmHostKey(const QString& text) override;
     bool userPass(const TunnelRecord& record, QString& user, QString& password) override;
+    QString keyFile(const TunnelRecord& record) override;
+    bool passwordOptional(const TunnelRecord& record) override;
+    bool askPassphrase(const QString& keyFile, bool again, QString& passphrase) override;
+    bool answerQuestions(const SshQuestions& questions, QStringList& answers) override;
     void clearRecordListFlag() override;
 
 signals:

@@ -80,6 +80,7 @@ void TFormTarnwick::wireNetTools() {
     };
     hooks.records = records();
     hooks.userPass = [this](QString& user, QString& password) { return UserPass(user, password); };
+    hooks.keyFile = [this](const TunnelRecord& t) { return keyFile(t); };
     hooks.keys = m_keys.get();
     hooks.confirmHostKey = [this](const QString& text) { return confirmHostKey(text); };
 

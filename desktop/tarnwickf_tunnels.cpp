@@ -4,6 +4,7 @@
 // clicks) while a tunnel connects: the tunnel shows "Connecting…" on its row and in the status bar, Stop
 // and Stop All cancel it at once, and the commands that must wait are disabled meanwhile.
 #include <QAction>
+#include <memory>
 #include <QLabel>
 #include <QMenu>
 #include <QStatusBar>
@@ -12,6 +13,8 @@
 
 #include "Dialogs.h"
 #include "HostKeyStore.h"
+#include "KeyPathStore.h"
+#include "LoginQuestionsDialog.h"
 #include "ServerLinkCommands.h"
 #include "TDMData.h"
 #include "TunnelCommands.h"
@@ -348,6 +351,46 @@ bool TFormTarnwick::confirmHostKey(const QString& text) {
 
 bool TFormTarnwick::userPass(const TunnelRecord& record, QString& user, QString& password) {
     return !m_closePending && m_commands->UserPass(this, record, user, password);
+}
+
+QString TFormTarnwick::keyFile(const TunnelRecord& record) {
+    return KeyPathStore(m_data.MYAPPPATH()).tunnelKey(record);
+}
+
+bool TFormTarnwick::passwordOptional(const TunnelRecord& record) {
+    return KeyPathStore::passwordOptional(keyFile(record));
+}
+
+bool TFormTarnwick::askPassphrase(const QString& keyFile, bool again, QString& passphrase) {
+    if (m_closePending) {
+        return false;
+    }
+    std::unique_ptr<LoginQuestionsDialog> dialog(LoginQuestionsDialog::passphrase(keyFile, again, this));
+    if (Dialogs::instance().exec(*dialog) != QDialog::Accepted) {
+        return false;
+    }
+    passphrase = dialog->answers().value(0);
+    return true;
+}
+
+bool TFormTarnwick::answerQuestions(const SshQuestions& questions, QStringList& answers) {
+    if (m_closePending) {
+        return false;
+    }
+    QList<LoginQuestionsDialog::Question> asked;
+    for (const SshQuestion& q : questions.questions) {
+        asked.append({q.text, q.echo});
+    }
+    QString intro = questions.name.trimmed();
+    if (!questions.instruction.trimmed().isEmpty()) {
+        intro += (intro.isEmpty() ? QString() : QStringLiteral("\n")) + questions.instruction.trimmed();
+    }
+    LoginQuestionsDialog dialog(intro, asked, this);
+    if (Dialogs::instance().exec(dialog) != QDialog::Accepted) {
+        return false;
+    }
+    answers = dialog.answers();
+    return true;
 }
 
 void TFormTarnwick::clearRecordListFlag() {

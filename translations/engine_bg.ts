@@ -130,4 +130,63 @@
         <translation>Неуспешно удостоверяване</translation>
     </message>
 </context>
+<context>
+    <name>SshAuthenticator</name>
+    <message>
+        <source>Key file %1 not found.</source>
+        <translation>Файлът с ключа %1 не е намерен.</translation>
+    </message>
+    <message>
+        <source>Permissions %1 for '%2' are too open.
+It is required that your private key files are NOT accessible by others.
+This private key will be ignored.</source>
+        <translation>Правата %1 за '%2' са твърде отворени.
+Частните ключове не трябва да са достъпни за други потребители.
+Този частен ключ ще бъде пренебрегнат.</translation>
+    </message>
+    <message>
+        <source>none</source>
+        <translation>няма</translation>
+    </message>
+    <message>
+        <source>Authentication failed</source>
+        <translation>Неуспешно удостоверяване</translation>
+    </message>
+    <message>
+        <source>Authentication failed. Methods tried: %1. Methods the server accepts: %2.</source>
+        <translation>Неуспешно удостоверяване. Опитани методи: %1. Методи, които сървърът приема: %2.</translation>
+    </message>
+    <message>
+        <source>agent</source>
+        <translation>агент</translation>
+    </message>
+    <message>
+        <source>key file</source>
+        <translation>файл с ключ</translation>
+    </message>
+    <message>
+        <source>No passphrase given for key file %1.</source>
+        <translation>Не е въведена парола за файла с ключа %1.</translation>
+    </message>
+    <message>
+        <source>Cannot read key file %1.</source>
+        <translation>Файлът с ключа %1 не може да бъде прочетен.</translation>
+    </message>
+    <message>
+        <source>Wrong passphrase for key file %1.</source>
+        <translation>Грешна парола за файла с ключа %1.</translation>
+    </message>
+    <message>
+        <source>The server refused key file %1.</source>
+        <translation>Сървърът отказа файла с ключа %1.</translation>
+    </message>
+    <message>
+        <source>password</source>
+        <translation>парола</translation>
+    </message>
+    <message>
+        <source>The server's questions were not answered.</source>
+        <translation>Въпросите на сървъра останаха без отговор.</translation>
+    </message>
+</context>
 </TS>

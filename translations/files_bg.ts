@@ -489,6 +489,10 @@
         <source>Login</source>
         <translation>Вход</translation>
     </message>
+    <message>
+        <source>Key file</source>
+        <translation>Файл с ключ</translation>
+    </message>
 </context>
 <context>
     <name>WorkingPanel</name>

@@ -125,6 +125,18 @@
         <source>Cancel</source>
         <translation>Отказ</translation>
     </message>
+    <message>
+        <source>Key file</source>
+        <translation>Файл с ключ</translation>
+    </message>
+    <message>
+        <source>Key file:</source>
+        <translation>Файл с ключ:</translation>
+    </message>
+    <message>
+        <source>none: an SSH agent or the password</source>
+        <translation>няма: SSH агент или паролата</translation>
+    </message>
 </context>
 <context>
     <name>TFrmLogins</name>

@@ -362,24 +362,34 @@ Result SshForward::connectSession(const HostKeyVerifier& verify) {
         return checked;
     }
 
-    // The log-in.
-    const QByteArray password = m_settings.password.toUtf8();
+    // The log-in. The time-out counts from the last answer of the user.
     deadline = std::chrono::steady_clock::now() + limit;
-    int auth = SSH_AUTH_AGAIN;
-    while ((auth = ssh_userauth_password(m_session, nullptr, password.constData())) == SSH_AUTH_AGAIN) {
+    auto restartClock = [&deadline, limit] { deadline = std::chrono::steady_clock::now() + limit; };
+    SshAuthPrompts prompts;
+    if (m_prompts.passphrase) {
+        prompts.passphrase = [&](const QString& file, bool again, QString& passphrase) {
+            const bool given = m_prompts.passphrase(file, again, passphrase);
+            restartClock();
+            return given && !m_cancelled;
+        };
+    }
+    if (m_prompts.interactive) {
+        prompts.interactive = [&](const SshQuestions& questions, QStringList& answers) {
+            const bool given = m_prompts.interactive(questions, answers);
+            restartClock();
+            return given && !m_cancelled;
+        };
+    }
+    SshAuthenticator login(m_session, {m_settings.user, m_settings.password, m_settings.keyFile}, prompts);
+    login.setWait([&]() -> Result {
         if (std::chrono::steady_clock::now() >= deadline) {
-            dropSession();
             return Result::failure(timedOut);
         }
-        if (!waitSlice()) {
-            dropSession();
-            return Result::failure(cancelledText());
-        }
-    }
-    if (auth != SSH_AUTH_SUCCESS) {
-        const Result failed = Result::failure(sessionError(m_session, tr("Authentication failed")));
+        return waitSlice() ? Result::success() : Result::failure(cancelledText());
+    });
+    if (const Result auth = login.authenticate(); !auth) {
         dropSession();
-        return failed;
+        return m_cancelled ? Result::failure(cancelledText()) : auth;
     }
     if (m_cancelled) {
         dropSession();

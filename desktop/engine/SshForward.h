@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "Result.h"
+#include "SshAuthenticator.h"
 
 // Checks the key a server presented while connecting; runs on the connecting thread.
 using HostKeyVerifier = std::function<Result(const QString& host, ssh_key key)>;
@@ -20,13 +21,14 @@ struct ForwardSettings {
     int port = 22;
     QString user;
     QString password;
+    QString keyFile;  // empty: none
     int timeoutSeconds = 5;
     int localPort = 0;
     QString destHost;
     int destPort = 0;
 };
 
-// One SSH local port forward: a libssh session (password authentication), a listener on
+// One SSH local port forward: a libssh session (see SshAuthenticator for the log-in), a listener on
 // 127.0.0.1:localPort and, for every accepted connection, a direct-tcpip channel to destHost:destPort.
 // All relaying happens on the forward's own thread in one poll loop.
 //
@@ -42,10 +44,12 @@ public:
     SshForward(const SshForward&) = delete;
     SshForward& operator=(const SshForward&) = delete;
 
-    // Opens the TCP connection, checks the host key through `verify` and authenticates with the password.
+    // Opens the TCP connection, checks the host key through `verify` and logs in.
     // The socket is driven without blocking in short slices, so a cancel ends it within one slice; the
     // time-out counts for the connection (with the key exchange) and again for the log-in.
     Result connectSession(const HostKeyVerifier& verify);
+    // What the log-in may ask the user (a key's passphrase, the server's questions); set before connecting.
+    void setAuthPrompts(const SshAuthPrompts& prompts) { m_prompts = prompts; }
     // Makes a running (or the next) connectSession() give up with cancelledText(); its socket is closed.
     void cancelConnect() { m_cancelled = true; }
     bool connectCancelled() const { return m_cancelled.load(); }
@@ -73,6 +77,7 @@ private:
     void dropSession();
 
     ForwardSettings m_settings;
+    SshAuthPrompts m_prompts;
     ssh_session m_session = nullptr;
     int m_listener = -1;
     int m_wakeFd = -1;

@@ -1,5 +1,7 @@
 #include "TunnelController.h"
 
+#include "UiThreadPrompts.h"
+
 #include <QEventLoop>
 #include <QThread>
 #include <future>
@@ -153,6 +155,7 @@ bool TunnelController::Createtunnel(const TunnelRecord& record, const QString& U
     settings.port = record.SSHPort;
     settings.user = User.trimmed().isEmpty() ? record.SSHUser : User;
     settings.password = Pass.trimmed().isEmpty() ? record.SSHPassword : Pass;
+    settings.keyFile = m_ui.keyFile(record);
     settings.timeoutSeconds = 5;
     settings.localPort = record.LocalPort;
     settings.destHost = record.RemoteHost;
@@ -160,6 +163,7 @@ bool TunnelController::Createtunnel(const TunnelRecord& record, const QString& U
 
     auto* client = new TunnelClient(record.ID, settings, this);
     m_newtunnelNEW = client;
+    client->forward().setAuthPrompts(uiThreadPrompts(this, m_ui, [this] { return !m_connectCancelled && !m_walkCancelled; }));
     emit stateChanged(record.ID, Connecting);
     Result started = connectOffThread(*client, contextText(record));
     if (m_connectCancelled || (!started && started.error() == SshForward::cancelledText())) {
@@ -235,7 +239,8 @@ bool TunnelController::TunnelsStart(bool Status, bool All, const TunnelRecord& c
             if (m_walkCancelled) {
                 return false;
             }
-            if (row.Enable == 1 && !row.SSHUser.trimmed().isEmpty() && !row.SSHPassword.trimmed().isEmpty()) {
+            if (row.Enable == 1 && !row.SSHUser.trimmed().isEmpty() &&
+                (!row.SSHPassword.trimmed().isEmpty() || m_ui.passwordOptional(row))) {
                 result = Createtunnel(row, QString(), QString());
             }
         }

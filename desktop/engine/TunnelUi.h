@@ -2,6 +2,7 @@
 
 #include <QString>
 
+#include "SshAuthenticator.h"
 #include "TunnelRecord.h"
 
 // What the tunnel controller needs from the window. Every call is made on the window's (UI) thread, in
@@ -22,6 +23,19 @@ public:
     // The credentials of a tunnel about to start (stored ones, or asked for when blank); false when
     // the user cancels.
     virtual bool userPass(const TunnelRecord& record, QString& user, QString& password) = 0;
+    // The private key file the tunnel logs in with (empty: none).
+    virtual QString keyFile(const TunnelRecord&) { return QString(); }
+    // Whether the tunnel may start without a password (an SSH agent, or its key file): Start All's rule.
+    virtual bool passwordOptional(const TunnelRecord&) { return false; }
+    // The passphrase of a key file (`again` after a wrong one); false when the user cancels. A connecting
+    // thread waits for the answer meanwhile.
+    virtual bool askPassphrase(const QString& keyFile, bool again, QString& passphrase) {
+        Q_UNUSED(keyFile) Q_UNUSED(again) Q_UNUSED(passphrase) return false;
+    }
+    // The answers to a server's keyboard-interactive questions; false when the user cancels.
+    virtual bool answerQuestions(const SshQuestions& questions, QStringList& answers) {
+        Q_UNUSED(questions) Q_UNUSED(answers) return false;
+    }
     // The Log tab shows the log pane again (not the record list).
     virtual void clearRecordListFlag() {}
 };

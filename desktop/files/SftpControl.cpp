@@ -29,6 +29,22 @@ void SftpControl::answerValue(int value) {
     m_changed.notify_all();
 }
 
+void SftpControl::answerText(const std::optional<QString>& text) {
+    std::lock_guard lock(m_mutex);
+    m_text = text;
+    m_changed.notify_all();
+}
+
+bool SftpControl::waitForText(QString& text) {
+    std::unique_lock lock(m_mutex);
+    m_changed.wait(lock, [this] { return m_aborted || m_text.has_value(); });
+    if (m_aborted || !m_text->has_value()) {
+        return false;
+    }
+    text = **m_text;
+    return true;
+}
+
 int SftpControl::waitForValue(int fallback) {
     std::unique_lock lock(m_mutex);
     m_changed.wait(lock, [this] { return m_aborted || m_value.has_value(); });
@@ -54,6 +70,7 @@ void SftpControl::beginQuestion() {
     std::lock_guard lock(m_mutex);
     m_answer.reset();
     m_value.reset();
+    m_text.reset();
 }
 
 bool SftpControl::waitForAnswer() {

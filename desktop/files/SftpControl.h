@@ -19,6 +19,8 @@ public:
     void answer(bool accept);
     // The answer to a question with more than two buttons (a Dialogs button value).
     void answerValue(int value);
+    // The answer to a question for a text (a key's passphrase); nullopt when cancelled.
+    void answerText(const std::optional<QString>& text);
 
     // Worker side.
     bool stopped(quint64 request) const;
@@ -28,6 +30,8 @@ public:
     void beginQuestion();
     // Waits for the answer; false when the session is given up meanwhile.
     bool waitForAnswer();
+    // Waits for answerText(); false when the user gave none or the session is given up meanwhile.
+    bool waitForText(QString& text);
     // Waits for answerValue(); `fallback` when the session is given up meanwhile.
     int waitForValue(int fallback);
     // The socket of the connection, -1 when there is none. Cleared before the socket is closed.
@@ -40,5 +44,6 @@ private:
     bool m_aborted = false;
     std::optional<bool> m_answer;
     std::optional<int> m_value;
+    std::optional<std::optional<QString>> m_text;
     int m_socket = -1;
 };

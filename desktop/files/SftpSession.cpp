@@ -23,6 +23,8 @@ SftpSession::SftpSession(const SftpTarget& target, QObject* parent)
     connect(m_thread, &QThread::finished, m_thread, &QObject::deleteLater);
     connect(m_worker, &SftpWorker::hostKeyQuestion, this,
             [this](quint64, const QString& text) { emit hostKeyQuestion(text); });
+    connect(m_worker, &SftpWorker::passphraseQuestion, this,
+            [this](quint64, const QString& keyFile, bool again) { emit passphraseQuestion(keyFile, again); });
     connect(m_worker, &SftpWorker::listed, this, &SftpSession::listed);
     connect(m_worker, &SftpWorker::finished, this, &SftpSession::workerFinished);
     connect(m_worker, &SftpWorker::question, this, &SftpSession::question);
@@ -129,6 +131,10 @@ void SftpSession::cancel(quint64 request) {
 
 void SftpSession::answerHostKey(bool accept) {
     m_control->answer(accept);
+}
+
+void SftpSession::answerPassphrase(const std::optional<QString>& passphrase) {
+    m_control->answerText(passphrase);
 }
 
 void SftpSession::workerFinished(quint64 request, const Result& result) {

@@ -5,6 +5,7 @@
 #include <QString>
 
 #include <memory>
+#include <optional>
 
 #include "FileRow.h"
 #include "FileSearch.h"
@@ -69,12 +70,16 @@ public:
     void cancel(quint64 request);
     // The answer to hostKeyQuestion(): true trusts the key and writes its file.
     void answerHostKey(bool accept);
+    // The answer to passphraseQuestion(); nullopt when the user cancels.
+    void answerPassphrase(const std::optional<QString>& passphrase);
     // Requests queued or running.
     bool busy() const { return !m_running.isEmpty(); }
 
 signals:
     // A server not seen before: the whole question text; answer with answerHostKey(). The connect waits.
     void hostKeyQuestion(const QString& text);
+    // The key file needs its passphrase (`again` after a wrong one); answer with answerPassphrase().
+    void passphraseQuestion(const QString& keyFile, bool again);
     void listed(quint64 request, const FileListing& listing);
     void progress(quint64 request, qint64 done, qint64 total);
     void finished(quint64 request, const Result& result);

@@ -8,6 +8,8 @@ struct SftpTarget {
     int port = 22;
     QString user;
     QString password;
+    // A private key file to log in with (empty: none); an SSH agent and the password are tried too.
+    QString keyFile;
     int timeoutSeconds = 5;
     // The program folder (trailing "/"): an accepted key is kept there in host + ".key_" + port.
     QString keyFolder;

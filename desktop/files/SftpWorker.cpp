@@ -1,4 +1,6 @@
 #include "SftpWorker.h"
+
+#include "SshAuthenticator.h"
 #include "SshSessionOptions.h"
 
 #include <QFile>
@@ -160,11 +162,18 @@ Result SftpWorker::connectSession(quint64 request) {
     if (const QString keyFile = m_keys.keyFileName(m_target.host); QFile::exists(keyFile)) {
         QFile::setPermissions(keyFile, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     }
-    const QByteArray password = m_target.password.toUtf8();
-    if (ssh_userauth_password(m_session, nullptr, password.constData()) != SSH_AUTH_SUCCESS) {
-        const Result failed = Result::failure(sessionError(tr("Authentication failed")));
+    SshAuthPrompts prompts;
+    prompts.passphrase = [this, request](const QString& keyFile, bool again, QString& passphrase) {
+        m_control->beginQuestion();
+        emit passphraseQuestion(request, keyFile, again);
+        return m_control->waitForText(passphrase);
+    };
+    if (const Result login = SshAuthenticator(m_session, {m_target.user, m_target.password, m_target.keyFile},
+                                              prompts)
+                                 .authenticate();
+        !login) {
         freeSession();
-        return failed;
+        return login;
     }
     const Result started = startSftp();
     if (!started) {

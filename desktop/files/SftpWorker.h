@@ -54,6 +54,8 @@ public slots:
 
 signals:
     void hostKeyQuestion(quint64 request, const QString& text);
+    // The passphrase of the key file; answered through SftpControl::answerText().
+    void passphraseQuestion(quint64 request, const QString& keyFile, bool again);
     void listed(quint64 request, const FileListing& listing);
     void finished(quint64 request, const Result& result);
     // A run's question; the run waits for SftpControl::answerValue().

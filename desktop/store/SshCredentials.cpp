@@ -16,5 +16,5 @@ SshCredentials SshCredentials::forTunnel(const TunnelRecord& tunnel, const std::
 }
 
 bool SshCredentials::incomplete() const {
-    return user.trimmed().isEmpty() || password.trimmed().isEmpty();
+    return user.trimmed().isEmpty() || (password.trimmed().isEmpty() && !passwordOptional);
 }

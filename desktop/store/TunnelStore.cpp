@@ -1,5 +1,7 @@
 #include "TunnelStore.h"
 
+#include "KeyPathStore.h"
+
 #include "SqlDatabase.h"
 #include "SqlStatement.h"
 #include "StoreSql.h"
@@ -49,6 +51,10 @@ LoginRecord loginFrom(const SqlStatement& q) {
 }  // namespace
 
 TunnelStore::TunnelStore(TDMData& data) : m_data(data) {}
+
+KeyPathStore TunnelStore::keyPaths() const {
+    return KeyPathStore(m_data.MYAPPPATH());
+}
 
 Result TunnelStore::db(SqlDatabase*& out) {
     out = &m_data.ABSDatabase1();
@@ -105,6 +111,9 @@ Result TunnelStore::InsUpdtarnwick(const TunnelRecord& t, qint64* newId) {
         if (r && newId) {
             *newId = existing->ID;
         }
+        if (r && existing->TunnelName != t.TunnelName) {
+            r = keyPaths().renameTunnel(existing->TunnelName, t.TunnelName);
+        }
         return r;
     }
     r = run(StoreSql::Ins_tarnwick, values);
@@ -124,11 +133,21 @@ Result TunnelStore::deleteTunnel(qint64 id) {
     if (!tx.begun()) {
         return tx.begun();
     }
-    r = run(StoreSql::del_tarnwick, {{QStringLiteral("ID"), id}});
+    std::optional<TunnelRecord> existing;
+    r = tunnel(id, existing);
+    if (r) {
+        r = run(StoreSql::del_tarnwick, {{QStringLiteral("ID"), id}});
+    }
     if (r) {
         r = run(StoreSql::DelTunnelLogins, {{QStringLiteral("TUNNELID"), id}});
     }
-    return r ? tx.commit() : r;
+    if (r) {
+        r = tx.commit();
+    }
+    if (r && existing) {
+        r = keyPaths().removeTunnel(existing->TunnelName);
+    }
+    return r;
 }
 
 Result TunnelStore::deleteAll() {
@@ -145,7 +164,10 @@ Result TunnelStore::deleteAll() {
     if (r) {
         r = run(StoreSql::DelAllLogins, {});
     }
-    return r ? tx.commit() : r;
+    if (r) {
+        r = tx.commit();
+    }
+    return r ? keyPaths().removeAllTunnels() : r;
 }
 
 Result TunnelStore::tunnel(qint64 id, std::optional<TunnelRecord>& out) {

@@ -11,6 +11,7 @@
 #include "Result.h"
 #include "TunnelRecord.h"
 
+class KeyPathStore;
 class SqlDatabase;
 class SqlStatement;
 class TDMData;
@@ -68,6 +69,8 @@ public:
     static bool oldPasswordMatches(const QString& stored, const QString& typed);
 
 private:
+    // The key files of the tunnels follow renames and removals.
+    KeyPathStore keyPaths() const;
     Result db(SqlDatabase*& out);
     Result run(const QString& sql, const QList<std::pair<QString, QVariant>>& values);
     // Runs a query and hands every row to onRow.

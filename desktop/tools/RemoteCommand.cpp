@@ -1,4 +1,6 @@
 #include "RemoteCommand.h"
+
+#include "SshAuthenticator.h"
 #include "SshSessionOptions.h"
 
 #include <libssh/libssh.h>
@@ -126,8 +128,9 @@ Result RemoteCommand::session(const Target& target, HostKeyStore& keys, const st
     if (!verified) {
         return finish(verified);
     }
-    if (ssh_userauth_password(session, nullptr, target.password.toUtf8().constData()) != SSH_AUTH_SUCCESS) {
-        return finish(Result::failure(sessionError(session)));
+    if (const Result login = SshAuthenticator(session, {target.user, target.password, target.keyFile}).authenticate();
+        !login) {
+        return finish(login);
     }
     return finish(work([&](const QString& command, QString& output) {
         return execute(session, command, target.timeoutSeconds, cancelled, output);

@@ -22,6 +22,7 @@ public:
         QString user;
         QString password;
         int timeoutSeconds = 5;
+        QString keyFile;  // empty: none
     };
 
     // The command line of a program and its arguments for a POSIX shell: each argument in single quotes.

@@ -1,6 +1,8 @@
 // The file manager against a real OpenSSH sshd on 127.0.0.1 with its SFTP subsystem: the session's
 // host-key trust on first use with per-port key files, remote listings, the log-in dialog's ways in, the
 // tunnel menu's way in, and a connection lost while listing.
+#include <QFile>
+#include <QListWidget>
 #include <QSignalSpy>
 #include <QTableView>
 
@@ -416,3 +418,61 @@ TEST_F(SftpIntegrationTest, TheTunnelMenuOpensSftpOnTheTunnelsHost) {
 }
 
 }  // namespace
+
+// A server that takes keys only: the key file picked in the log-in dialog logs in, its passphrase asked
+// once in the dialog of its own (masked); Save keeps the path for the log-in and choosing it brings it back.
+TEST_F(SftpIntegrationTest, KeyFileFromTheLoginDialogLogsInWhereNoPasswordIsTaken) {
+    const QString key = data().MYAPPPATH() + QStringLiteral("id_sftp");
+    QByteArray out;
+    ASSERT_EQ(runProgram(QStringLiteral("ssh-keygen"),
+                         {QStringLiteral("-q"), QStringLiteral("-t"), QStringLiteral("rsa"), QStringLiteral("-b"),
+                          QStringLiteral("2048"), QStringLiteral("-N"), QStringLiteral("kingfisher"),
+                          QStringLiteral("-f"), key},
+                         {}, &out),
+              0);
+    QFile pub(key + QStringLiteral(".pub"));
+    ASSERT_TRUE(pub.open(QIODevice::ReadOnly));
+    SshdServer::Logins logins;
+    logins.password = false;
+    logins.authorizedKeys = pub.readAll();
+    m_sshd.setLogins(logins);
+    const QString error = m_sshd.start();
+    ASSERT_TRUE(error.isEmpty()) << error.toStdString();
+
+    FileCommands commands(data());
+    TFrmSFTPLogin login(data(), commands);
+    login.show();
+    login.findChild<QLineEdit*>(QStringLiteral("EdHost"))->setText(QStringLiteral("127.0.0.1"));
+    login.findChild<QLineEdit*>(QStringLiteral("EdPort"))->setText(QString::number(m_sshd.port()));
+    login.findChild<QLineEdit*>(QStringLiteral("EdUser"))->setText(SshdServer::userName());
+    m_dialogs.answerFile(key);
+    login.findChild<QPushButton*>(QStringLiteral("BKeyFile"))->click();
+    ASSERT_EQ(login.findChild<QLineEdit*>(QStringLiteral("EdKeyFile"))->text(), key);
+    login.findChild<QPushButton*>(QStringLiteral("BSave"))->click();
+
+    m_dialogs.answer(Dialogs::Ok);  // the new server's key
+    int asked = 0;
+    m_dialogs.onDialog(QStringLiteral("TFrmLoginQuestions"), [&asked](QDialog& d) {
+        ++asked;
+        auto* edit = d.findChild<QLineEdit*>(QStringLiteral("EdAnswer0"));
+        ASSERT_TRUE(edit);
+        EXPECT_EQ(edit->echoMode(), QLineEdit::Password);
+        edit->setText(QStringLiteral("kingfisher"));
+        d.accept();
+    });
+    bool listed = false;
+    const bool shown = showSession(
+        commands, [&](TFrmSFTP& w) { listed = !w.remotePane()->folderText().isEmpty(); },
+        [&] { login.findChild<QPushButton*>(QStringLiteral("BLogin"))->click(); });
+    EXPECT_TRUE(shown);
+    EXPECT_TRUE(listed);
+    EXPECT_EQ(asked, 1);
+
+    // The saved log-in brings its key file back.
+    login.findChild<QLineEdit*>(QStringLiteral("EdKeyFile"))->clear();
+    auto* list = login.findChild<QListWidget*>(QStringLiteral("ListBoxServers"));
+    ASSERT_TRUE(list && list->count() == 1);
+    list->setCurrentRow(0);
+    emit list->itemClicked(list->item(0));
+    EXPECT_EQ(login.findChild<QLineEdit*>(QStringLiteral("EdKeyFile"))->text(), key);
+}

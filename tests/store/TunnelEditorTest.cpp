@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "KeyPathStore.h"
 #include "ScriptedDialogs.h"
 #include "StoreFixture.h"
 #include "StoreTexts.h"
@@ -304,6 +307,7 @@ TEST_F(TunnelEditorTest, RemoveAllStopsClearsTheFilterAndEmptiesBothTables) {
 TEST_F(TunnelEditorTest, SpeaksBulgarian) {
     QString title;
     QString ok;
+    QString keyLabel;
     QString englishTitle;
     m_dialogs.onDialog(QStringLiteral("TFormTunnelConfig"), [&](QDialog& d) {
         englishTitle = d.windowTitle();
@@ -311,6 +315,7 @@ TEST_F(TunnelEditorTest, SpeaksBulgarian) {
         QCoreApplication::processEvents();
         title = d.windowTitle();
         ok = d.findChild<QPushButton*>(QStringLiteral("btnOk"))->text();
+        keyLabel = d.findChild<QLabel*>(QStringLiteral("LKeyFile"))->text();
         type(d, {{"txtLocalPort", "0"}});
         press(d, "btnOk");
         press(d, "btnCancel");
@@ -321,5 +326,61 @@ TEST_F(TunnelEditorTest, SpeaksBulgarian) {
     EXPECT_EQ(englishTitle, QStringLiteral("Tunnel Configuration"));
     EXPECT_EQ(title, QStringLiteral("Конфигуриране на тунел"));
     EXPECT_EQ(ok, QStringLiteral("Запис"));
+    EXPECT_EQ(keyLabel, QStringLiteral("Файл с ключ:"));
     EXPECT_EQ(messages, QStringList{QStringLiteral("Портът трябва да е цяло число от 1 до 65535.")});
+}
+
+// The key file is picked in the editor, kept outside the tunnel record under the tunnel's name, shown again
+// by Edit, carried by a rename and by Copy; with it Start asks for no password, without it it does.
+TEST_F(TunnelEditorTest, KeyFileIsKeptBesideTheTunnelAndSparesThePasswordPrompt) {
+    const QString key = m_f.data().MYAPPPATH() + QStringLiteral("/id_editor");
+    QFile file(key);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    m_dialogs.answerFile(key);
+    m_dialogs.onDialog(QStringLiteral("TFormTunnelConfig"), [&](QDialog& d) {
+        press(d, "btnKeyFile");
+        EXPECT_EQ(edit(d, "txtKeyFile")->text(), key);
+        type(d, {{"txtTunnelName", "Renamed"}});
+        press(d, "btnOk");
+    });
+    ASSERT_TRUE(m_commands.Edit(nullptr, m_existing));
+    const TunnelRecord renamed = m_f.read(m_existing.ID);
+    const KeyPathStore keys(m_f.data().MYAPPPATH());
+    EXPECT_EQ(keys.tunnelKey(renamed), key);
+    EXPECT_EQ(keys.tunnelKey(m_existing), QString()) << "the old name keeps nothing";
+
+    QString shown;
+    m_dialogs.onDialog(QStringLiteral("TFormTunnelConfig"), [&](QDialog& d) {
+        shown = edit(d, "txtKeyFile")->text();
+        type(d, {{"txtLocalPort", "4100"}});
+        press(d, "btnOk");
+    });
+    ASSERT_TRUE(m_commands.Copy(nullptr, renamed));
+    EXPECT_EQ(shown, key);
+    std::optional<qint64> copyId;
+    ASSERT_TRUE(m_f.store().findTunnelName(TunnelStore::copyName(renamed.TunnelName), copyId));
+    ASSERT_TRUE(copyId);
+    EXPECT_EQ(keys.tunnelKey(m_f.read(*copyId)), key);
+
+    // Start: a blank password is asked for only where no key file (and no agent) can log in.
+    const QByteArray savedAgent = qgetenv("SSH_AUTH_SOCK");
+    const bool hadAgent = qEnvironmentVariableIsSet("SSH_AUTH_SOCK");
+    qunsetenv("SSH_AUTH_SOCK");
+    const struct {
+        TunnelRecord tunnel;
+        bool asked;
+    } cases[] = {{renamed, false}, {m_f.addTunnel(QStringLiteral("NoKey"), 3002), true}};
+    for (auto c : cases) {
+        ASSERT_TRUE(m_f.store().setSSHPassword(c.tunnel.ID, QString()));
+        c.tunnel = m_f.read(c.tunnel.ID);
+        m_dialogs.clear();
+        m_dialogs.onDialog(QStringLiteral("TFrmUserPass"), [](QDialog& d) { d.reject(); });
+        QString user;
+        QString password;
+        EXPECT_EQ(m_commands.UserPass(nullptr, c.tunnel, user, password), !c.asked) << c.tunnel.TunnelName.toStdString();
+        EXPECT_EQ(m_dialogs.dialogsShown().contains(QStringLiteral("TFrmUserPass")), c.asked);
+    }
+    if (hadAgent)
+        qputenv("SSH_AUTH_SOCK", savedAgent);
 }

@@ -110,15 +110,37 @@ QString SshdServer::start(bool otherKey) {
         QFile f(config);
         if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
             return QStringLiteral("cannot write sshd_config");
+        auto yesNo = [](bool on) { return on ? QStringLiteral("yes") : QStringLiteral("no"); };
+        QString authorizedKeys = QStringLiteral("none");
+        if (!m_logins.authorizedKeys.isEmpty()) {
+            // sshd reads it as the test user: a folder of its own that the user may enter.
+            const QString folder = m_dir.filePath(QStringLiteral("keys"));
+            QDir().mkpath(folder);
+            authorizedKeys = folder + QStringLiteral("/authorized_keys");
+            QFile keys(authorizedKeys);
+            if (!keys.open(QIODevice::WriteOnly | QIODevice::Truncate))
+                return QStringLiteral("cannot write authorized_keys");
+            keys.write(m_logins.authorizedKeys);
+            keys.close();
+            QFile::setPermissions(m_dir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                    QFileDevice::ExeOwner | QFileDevice::ExeGroup |
+                                                    QFileDevice::ExeOther);
+            QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner |
+                                              QFileDevice::ExeGroup | QFileDevice::ExeOther);
+            keys.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
+                                QFileDevice::ReadOther);
+        }
         const QString text = QStringLiteral(
-                                 "Port %1\nListenAddress 127.0.0.1\nHostKey %2\nPidFile %3\nUsePAM no\n"
-                                 "PasswordAuthentication yes\nKbdInteractiveAuthentication no\n"
-                                 "PubkeyAuthentication no\nPermitRootLogin no\nAllowUsers %4\n"
+                                 "Port %1\nListenAddress 127.0.0.1\nHostKey %2\nPidFile %3\nUsePAM %5\n"
+                                 "PasswordAuthentication %6\nKbdInteractiveAuthentication %5\n"
+                                 "PubkeyAuthentication %7\nPermitRootLogin no\nAllowUsers %4\n"
                                  "AllowTcpForwarding yes\nPermitOpen any\nStrictModes no\n"
-                                 "AuthorizedKeysFile none\nMaxStartups 200\nMaxSessions 1000\n"
+                                 "AuthorizedKeysFile %8\nMaxStartups 200\nMaxSessions 1000\n"
                                  "LoginGraceTime 30\nLogLevel ERROR\nSubsystem sftp internal-sftp\n")
-                                 .arg(port)
-                                 .arg(hostKeyFile(otherKey), m_dir.filePath(QStringLiteral("sshd.pid")), userName());
+                                 .arg(QString::number(port), hostKeyFile(otherKey),
+                                      m_dir.filePath(QStringLiteral("sshd.pid")), userName(),
+                                      yesNo(m_logins.keyboardInteractive), yesNo(m_logins.password),
+                                      yesNo(!m_logins.authorizedKeys.isEmpty()), authorizedKeys);
         f.write(text.toUtf8());
         f.write(m_extraConfig.toUtf8() + '\n');
         f.close();

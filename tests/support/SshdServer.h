@@ -21,6 +21,16 @@ public:
 
     // Lines added to the configuration of the next start (e.g. "SetEnv PATH=…").
     void setExtraConfig(const QString& lines) { m_extraConfig = lines; }
+    // How the test user may log in (set before start()). The default: the password only.
+    struct Logins {
+        bool password = true;
+        // Public keys in authorized_keys form; empty: no public-key log-in.
+        QByteArray authorizedKeys;
+        // Keyboard-interactive through PAM (the server asks for the password).
+        bool keyboardInteractive = false;
+    };
+    void setLogins(const Logins& logins) { m_logins = logins; }
+
     // Starts sshd with its first host key (an RSA key) or, with otherKey, a different one (ed25519) on
     // the same port. Returns an empty string or the reason of the failure.
     QString start(bool otherKey = false);
@@ -35,4 +45,5 @@ private:
     QProcess m_process;
     int m_port = 0;
     QString m_extraConfig;
+    Logins m_logins;
 };

@@ -3,6 +3,7 @@
 #include <QDialog>
 
 #include "Dialogs.h"
+#include "KeyPathStore.h"
 #include "SftpTarget.h"
 #include "TDMData.h"
 #include "TFrmSFTP.h"
@@ -50,7 +51,8 @@ void FileCommands::FileExplorer1Click(QWidget* owner, int lang) {
 }
 
 void FileCommands::OpenSFTPSession(QWidget* caller, const QString& host, int port, const QString& user,
-                                   const QString& password, int lang) {
+                                   const QString& password, int lang,
+                                   const QString& keyFile) {
     if (m_busy) {
         return;
     }
@@ -75,6 +77,8 @@ void FileCommands::OpenSFTPSession(QWidget* caller, const QString& host, int por
     target.port = port;
     target.user = user;
     target.password = password;
+    // The key file typed in the log-in dialog, else the one kept for this log-in.
+    target.keyFile = keyFile.isEmpty() ? KeyPathStore(m_data.MYAPPPATH()).sftpKey(host, port, user) : keyFile;
     target.timeoutSeconds = 5;
     target.keyFolder = m_data.MYAPPPATH();
     window->startSession(target);

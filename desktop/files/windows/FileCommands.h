@@ -30,7 +30,8 @@ public:
     // folder and the program folder, then shows the window modally; a failure tears the window down and
     // shows the error's text. sessionEnded() tells the outcome.
     void OpenSFTPSession(QWidget* caller, const QString& host, int port, const QString& user, const QString& password,
-                         int lang);
+                         int lang,
+                         const QString& keyFile = QString());
 
     bool busy() const { return m_busy; }
     // The file manager window while one exists (FrmSFTP).

@@ -1,5 +1,7 @@
 #include "TFrmSFTP.h"
 
+#include <memory>
+
 #include <QAction>
 #include <QDesktopServices>
 #include <QEvent>
@@ -16,6 +18,7 @@
 #include <QVBoxLayout>
 
 #include "Dialogs.h"
+#include "LoginQuestionsDialog.h"
 #include "FileActions.h"
 #include "FileListModel.h"
 #include "FileOperations.h"
@@ -361,6 +364,7 @@ void TFrmSFTP::startSession(const SftpTarget& target) {
     delete m_session;
     m_session = new SftpSession(target, this);
     connect(m_session, &SftpSession::hostKeyQuestion, this, &TFrmSFTP::askHostKey);
+    connect(m_session, &SftpSession::passphraseQuestion, this, &TFrmSFTP::askPassphrase);
     connect(m_session, &SftpSession::listed, this, &TFrmSFTP::remoteListingArrived);
     connect(m_session, &SftpSession::finished, this, &TFrmSFTP::sessionFinished);
     m_ops->attachSession();
@@ -378,6 +382,15 @@ void TFrmSFTP::askHostKey(const QString& text) {
                                     Dialogs::Buttons(Dialogs::Ok) | Dialogs::Cancel, Dialogs::Ok);
     if (m_session) {
         m_session->answerHostKey(answer == Dialogs::Ok);
+    }
+}
+
+void TFrmSFTP::askPassphrase(const QString& keyFile, bool again) {
+    QWidget* owner = isVisible() || !parentWidget() ? this : parentWidget();
+    std::unique_ptr<LoginQuestionsDialog> dialog(LoginQuestionsDialog::passphrase(keyFile, again, owner));
+    const bool given = Dialogs::instance().exec(*dialog) == QDialog::Accepted;
+    if (m_session) {
+        m_session->answerPassphrase(given ? std::optional<QString>(dialog->answers().value(0)) : std::nullopt);
     }
 }
 

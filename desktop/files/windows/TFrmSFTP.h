@@ -118,6 +118,7 @@ private:
     void remoteListingArrived(quint64 request, const FileListing& listing);
     void sessionFinished(quint64 request, const Result& result);
     void askHostKey(const QString& text);
+    void askPassphrase(const QString& keyFile, bool again);
     void Refresh();
     void AddBookmark();
     void DeleteAllBookmarks();

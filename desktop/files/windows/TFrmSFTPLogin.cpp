@@ -1,6 +1,8 @@
 #include "TFrmSFTPLogin.h"
 
+#include <QDir>
 #include <QEvent>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -14,6 +16,7 @@
 #include "FileCommands.h"
 #include "FileTexts.h"
 #include "HostKeyStore.h"
+#include "KeyPathStore.h"
 #include "RevealButton.h"
 #include "SftpTarget.h"
 #include "StoreTexts.h"
@@ -85,16 +88,35 @@ TFrmSFTPLogin::TFrmSFTPLogin(TDMData& data, FileCommands& opener, QWidget* paren
     grid->addWidget(m_LPassword, 3, 0);
     grid->addWidget(m_EdPassword, 3, 1);
     grid->addWidget(reveal, 3, 2);
-    grid->addWidget(m_LRemark, 4, 0);
-    grid->addWidget(m_EdRemark, 4, 1, 1, 2);
+    // The key file, after the password (the order of the log-in), with a picker.
+    m_LKeyFile = new QLabel(panel);
+    m_LKeyFile->setObjectName(QStringLiteral("LKeyFile"));
+    m_EdKeyFile = edit("EdKeyFile", 4096);
+    m_LKeyFile->setBuddy(m_EdKeyFile);
+    m_BKeyFile = new QPushButton(QStringLiteral("..."), panel);
+    m_BKeyFile->setObjectName(QStringLiteral("BKeyFile"));
+    connect(m_BKeyFile, &QPushButton::clicked, this, [this] {
+        const QString start = m_EdKeyFile->text().trimmed().isEmpty()
+                                  ? QDir::home().filePath(QStringLiteral(".ssh"))
+                                  : QFileInfo(m_EdKeyFile->text().trimmed()).absolutePath();
+        const QString file = Dialogs::instance().openFileName(this, tr("Key file"), start, QString());
+        if (!file.isEmpty()) {
+            m_EdKeyFile->setText(file);
+        }
+    });
+    grid->addWidget(m_LKeyFile, 4, 0);
+    grid->addWidget(m_EdKeyFile, 4, 1);
+    grid->addWidget(m_BKeyFile, 4, 2);
+    grid->addWidget(m_LRemark, 5, 0);
+    grid->addWidget(m_EdRemark, 5, 1, 1, 2);
     auto* buttons = new QGridLayout;
     buttons->addWidget(m_BSave, 0, 0);
     buttons->addWidget(m_BDelete, 0, 1);
     buttons->addWidget(m_BDeleteAll, 0, 2);
     buttons->addWidget(m_BDelHostKey, 1, 0);
     buttons->addWidget(m_BLogin, 1, 2);
-    grid->addLayout(buttons, 5, 0, 1, 3);
-    grid->setRowStretch(6, 1);
+    grid->addLayout(buttons, 6, 0, 1, 3);
+    grid->setRowStretch(7, 1);
 
     auto* layout = new QHBoxLayout(this);
     layout->addWidget(m_ListBoxServers, 1);
@@ -124,6 +146,7 @@ void TFrmSFTPLogin::retranslate() {
     m_LUser->setText(tr("User"));
     m_LPassword->setText(tr("Password"));
     m_LRemark->setText(tr("Remark"));
+    m_LKeyFile->setText(tr("Key file"));
     m_BSave->setText(tr("Save"));
     m_BDelete->setText(tr("Delete"));
     m_BDeleteAll->setText(QStringLiteral("Delete All"));
@@ -182,6 +205,7 @@ void TFrmSFTPLogin::fillFields(int index) {
     m_EdUser->setText(login.USERNAME);
     m_EdPassword->setText(login.PASS);
     m_EdRemark->setText(login.REMARK);
+    m_EdKeyFile->setText(KeyPathStore(m_data.MYAPPPATH()).sftpKey(login.HOST, login.PORT, login.USERNAME));
 }
 
 bool TFrmSFTPLogin::Validate() {
@@ -209,7 +233,11 @@ void TFrmSFTPLogin::BSaveClick() {
     }
     const SftpLogin login{m_EdHost->text(), m_EdPort->text().toInt(), m_EdUser->text(), m_EdPassword->text(),
                           m_EdRemark->text()};
-    if (const Result r = m_store.save(login); !r) {
+    Result r = m_store.save(login);
+    if (r) {
+        r = KeyPathStore(m_data.MYAPPPATH()).setSftpKey(login.HOST, login.PORT, login.USERNAME, m_EdKeyFile->text());
+    }
+    if (!r) {
         Dialogs::error(this, r.error());
     }
     FillList();
@@ -224,7 +252,12 @@ void TFrmSFTPLogin::BDeleteClick() {
         return;
     }
     // The values in the edits, not the selected entry's stored ones.
-    if (const Result r = m_store.remove(m_EdHost->text(), m_EdPort->text().toInt(), m_EdUser->text()); !r) {
+    Result r = m_store.remove(m_EdHost->text(), m_EdPort->text().toInt(), m_EdUser->text());
+    if (r) {
+        r = KeyPathStore(m_data.MYAPPPATH()).setSftpKey(m_EdHost->text(), m_EdPort->text().toInt(), m_EdUser->text(),
+                                                        QString());
+    }
+    if (!r) {
         Dialogs::error(this, r.error());
     }
     FillList();
@@ -235,7 +268,11 @@ void TFrmSFTPLogin::BDeleteAllClick() {
                                     Dialogs::Buttons(Dialogs::Yes) | Dialogs::No, Dialogs::No) != Dialogs::Yes) {
         return;
     }
-    if (const Result r = m_store.removeAll(); !r) {
+    Result r = m_store.removeAll();
+    if (r) {
+        r = KeyPathStore(m_data.MYAPPPATH()).removeAllSftp();
+    }
+    if (!r) {
         Dialogs::error(this, r.error());
     }
     FillList();
@@ -262,5 +299,5 @@ void TFrmSFTPLogin::BLoginClick() {
         return;
     }
     m_opener.OpenSFTPSession(this, m_EdHost->text(), m_EdPort->text().toInt(), m_EdUser->text(), m_EdPassword->text(),
-                             m_lang);
+                             m_lang, m_EdKeyFile->text().trimmed());
 }

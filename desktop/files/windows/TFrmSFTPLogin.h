@@ -64,6 +64,9 @@ private:
     QLineEdit* m_EdUser;
     QLineEdit* m_EdPassword;
     QLineEdit* m_EdRemark;
+    QLabel* m_LKeyFile;
+    QLineEdit* m_EdKeyFile;
+    QPushButton* m_BKeyFile;
     QPushButton* m_BSave;
     QPushButton* m_BDelete;
     QPushButton* m_BDeleteAll;

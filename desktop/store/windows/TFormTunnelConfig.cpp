@@ -1,6 +1,8 @@
 #include "TFormTunnelConfig.h"
 
 #include <QCheckBox>
+#include <QDir>
+#include <QFileInfo>
 #include <QEvent>
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -61,6 +63,28 @@ TFormTunnelConfig::TFormTunnelConfig(TunnelStore& store, QWidget* parent) : QDia
             form->addRow(label, edit);
         }
     }
+    // The key file: after the password (the order of the log-in), with a picker.
+    m_txtKeyFile = new QLineEdit(this);
+    m_txtKeyFile->setObjectName(QStringLiteral("txtKeyFile"));
+    m_btnKeyFile = new QPushButton(QStringLiteral("..."), this);
+    m_btnKeyFile->setObjectName(QStringLiteral("btnKeyFile"));
+    m_LKeyFile = new QLabel(this);
+    m_LKeyFile->setObjectName(QStringLiteral("LKeyFile"));
+    m_LKeyFile->setBuddy(m_txtKeyFile);
+    auto* keyRow = new QHBoxLayout;
+    keyRow->setContentsMargins(0, 0, 0, 0);
+    keyRow->addWidget(m_txtKeyFile);
+    keyRow->addWidget(m_btnKeyFile);
+    form->insertRow(edits.indexOf(m_txtSSHPassword) + 1, m_LKeyFile, keyRow);
+    connect(m_btnKeyFile, &QPushButton::clicked, this, [this] {
+        const QString start = m_txtKeyFile->text().trimmed().isEmpty()
+                                  ? QDir::home().filePath(QStringLiteral(".ssh"))
+                                  : QFileInfo(m_txtKeyFile->text().trimmed()).absolutePath();
+        const QString file = Dialogs::instance().openFileName(this, tr("Key file"), start, QString());
+        if (!file.isEmpty()) {
+            m_txtKeyFile->setText(file);
+        }
+    });
     form->addRow(QString(), m_CBEnable);
 
     auto* buttons = new QHBoxLayout;
@@ -108,6 +132,8 @@ void TFormTunnelConfig::retranslate() {
     for (int i = 0; i < m_labels.size(); ++i) {
         m_labels[i]->setText(texts.at(i));
     }
+    m_LKeyFile->setText(tr("Key file:"));
+    m_txtKeyFile->setPlaceholderText(tr("none: an SSH agent or the password"));
     m_CBEnable->setText(tr("Enable"));
     m_btnOk->setText(tr("OK"));
     m_btnCancel->setText(tr("Cancel"));
@@ -149,6 +175,14 @@ TunnelRecord TFormTunnelConfig::record() const {
     t.Remark = m_txtRemark->text();
     t.Enable = m_CBEnable->isChecked() ? 1 : 0;
     return t;
+}
+
+QString TFormTunnelConfig::keyFile() const {
+    return m_txtKeyFile->text().trimmed();
+}
+
+void TFormTunnelConfig::setKeyFile(const QString& path) {
+    m_txtKeyFile->setText(path);
 }
 
 bool TFormTunnelConfig::refuse(QLineEdit* field, const QString& message, bool warning) {

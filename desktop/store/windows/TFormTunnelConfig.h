@@ -27,6 +27,9 @@ public:
     // The checks of OK in their order; at the first failure the message is shown, the field gets the
     // focus and false is returned.
     bool validate();
+    // The private key file the tunnel logs in with (kept outside the tunnel record).
+    QString keyFile() const;
+    void setKeyFile(const QString& path);
 
 protected:
     void changeEvent(QEvent* event) override;
@@ -45,6 +48,9 @@ private:
     QLineEdit* m_txtSSHPort;
     QLineEdit* m_txtSSHUser;
     QLineEdit* m_txtSSHPassword;
+    QLineEdit* m_txtKeyFile;
+    QPushButton* m_btnKeyFile;
+    QLabel* m_LKeyFile;
     QLineEdit* m_txtRemoteHost;
     QLineEdit* m_txtRemotePort;
     QLineEdit* m_txtRemoteMAC;

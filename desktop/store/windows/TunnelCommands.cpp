@@ -1,6 +1,7 @@
 #include "TunnelCommands.h"
 
 #include "Dialogs.h"
+#include "KeyPathStore.h"
 #include "StoreTexts.h"
 #include "TDMData.h"
 #include "TFormTunnelConfig.h"
@@ -26,7 +27,14 @@ void TunnelCommands::reload() {
 bool TunnelCommands::store(QWidget* parent, TFormTunnelConfig& dialog) {
     TunnelStore tunnels(m_data);
     while (Dialogs::instance().exec(dialog) == QDialog::Accepted) {
-        Result r = tunnels.InsUpdtarnwick(dialog.record());
+        qint64 id = 0;
+        Result r = tunnels.InsUpdtarnwick(dialog.record(), &id);
+        if (r) {
+            // The key file is kept beside the database, under the stored name.
+            TunnelRecord stored = dialog.record();
+            stored.ID = id;
+            r = KeyPathStore(m_data.MYAPPPATH()).setTunnelKey(stored, dialog.keyFile());
+        }
         if (r) {
             reload();
             return true;
@@ -52,6 +60,7 @@ bool TunnelCommands::Edit(QWidget* parent, const TunnelRecord& current) {
     TFormTunnelConfig dialog(tunnels, parent);
     dialog.setID(current.ID);
     dialog.fill(current);
+    dialog.setKeyFile(KeyPathStore(m_data.MYAPPPATH()).tunnelKey(current));
     return store(parent, dialog);
 }
 
@@ -61,6 +70,7 @@ bool TunnelCommands::Copy(QWidget* parent, const TunnelRecord& current) {
     TunnelRecord copy = current;
     copy.TunnelName = TunnelStore::copyName(current.TunnelName);
     dialog.fill(copy);
+    dialog.setKeyFile(KeyPathStore(m_data.MYAPPPATH()).tunnelKey(current));
     dialog.setID(0);
     return store(parent, dialog);
 }
@@ -145,6 +155,7 @@ bool TunnelCommands::UserPass(QWidget* parent, const TunnelRecord& current, QStr
         running = m_hooks.runningCredentials(current.ID);
     }
     SshCredentials c = SshCredentials::forTunnel(current, running);
+    c.passwordOptional = KeyPathStore::passwordOptional(KeyPathStore(m_data.MYAPPPATH()).tunnelKey(current));
     if (c.incomplete() && !ask(parent, c)) {
         return false;
     }

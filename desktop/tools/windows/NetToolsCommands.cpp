@@ -193,7 +193,8 @@ void NetToolsCommands::PingRemoteHost1Click(QWidget* owner) {
     }
     QApplication::setOverrideCursor(Qt::WaitCursor);
     m_hooks.log(QString());
-    RemoteCommand::Target target{current->SSHHost, current->SSHPort, user, password, kRemoteTimeoutSeconds};
+    RemoteCommand::Target target{current->SSHHost, current->SSHPort, user, password, kRemoteTimeoutSeconds,
+                                 m_hooks.keyFile ? m_hooks.keyFile(*current) : QString()};
     auto cancelled = std::make_shared<std::atomic<bool>>(false);
     m_remoteCancel = cancelled;
     HostKeyStore* keys = m_hooks.keys;

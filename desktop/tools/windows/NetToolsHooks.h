@@ -26,6 +26,8 @@ struct NetToolsHooks {
     QTreeWidget* records = nullptr;
     // The current tunnel's SSH user and password (stored, else prompted); false when cancelled.
     std::function<bool(QString& user, QString& password)> userPass;
+    // The private key file the tunnel logs in with (empty: none).
+    std::function<QString(const TunnelRecord&)> keyFile;
     // The tunnels' host-key store and the question for a new key (asked on the window's thread).
     HostKeyStore* keys = nullptr;
     std::function<bool(const QString& question)> confirmHostKey;
