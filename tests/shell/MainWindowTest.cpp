@@ -319,8 +319,7 @@ TEST_F(MainWindowTest, FunctionsMenuStatesOnEmptyAndNonEmptyList) {
 
 TEST_F(MainWindowTest, LaterCommandsArePresentNamedAndDisabled) {
     open(true);
-    for (const char* n : {"Removeallfavourites1", "Backup1", "Import1", "WakeupRemoteHost1", "InetIPInfo1",
-                          "tbtnRestart", "tbtnStop", "tbtnFavorites", "PuttySSHRemoteHost1"}) {
+    for (const char* n : {"WakeupRemoteHost1", "InetIPInfo1", "tbtnRestart", "tbtnStop", "PuttySSHRemoteHost1"}) {
         QAction* a = w->action(QLatin1String(n));
         ASSERT_TRUE(a) << n;
         EXPECT_FALSE(a->isEnabled()) << n;
@@ -333,8 +332,8 @@ TEST_F(MainWindowTest, LaterCommandsArePresentNamedAndDisabled) {
         EXPECT_TRUE(w->findChild<QToolButton*>(QLatin1String(n))) << n;
     }
     // Wiring a command later: mark it ready and it is enabled.
-    w->setFeatureReady("Backup1", true);
-    EXPECT_TRUE(w->action("Backup1")->isEnabled());
+    w->setFeatureReady("InetIPInfo1", true);
+    EXPECT_TRUE(w->action("InetIPInfo1")->isEnabled());
 }
 
 TEST_F(MainWindowTest, LogTabFollowsTheRecordListFlagAndClearLog) {
