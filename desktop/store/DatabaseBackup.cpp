@@ -87,8 +87,14 @@ DatabaseBackup::RestoreOutcome DatabaseBackup::restore(TDMData& data, const QStr
         const QString password = sourcePassword.isEmpty() ? data.password() : sourcePassword;
         r = probe.open(candidate.fileName(), password, SqlDatabase::OpenMode::ReadWrite);
         if (!r) {
-            if (sourcePassword.isEmpty()) {
+            // The engine cannot tell another password from a file that is no database at all; a file that
+            // reads but is damaged is no question of passwords.
+            const bool keyRefused = r.error().contains(QLatin1String("wrong database password"));
+            if (sourcePassword.isEmpty() && keyRefused) {
                 return {Outcome::Kind::NeedsPassword, r.error(), QString()};
+            }
+            if (!keyRefused) {
+                return refused(tr("%1 is not a usable Tarnwick database: %2").arg(source, r.error()));
             }
             return refused(tr("%1 does not open with the given password: %2").arg(source, r.error()));
         }

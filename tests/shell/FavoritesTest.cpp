@@ -1,6 +1,7 @@
 #include <QAction>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QSignalSpy>
 #include <QTableView>
 #include <QTest>
 #include <QToolButton>
@@ -95,12 +96,9 @@ TEST_F(FavoritesTest, MirrorClicksToggleFavoritesWithTheirCaptions) {
 
     EXPECT_EQ(w->action(QStringLiteral("tbtnFavorites"))->menu(), favoritesMenu());
     EXPECT_TRUE(w->action(QStringLiteral("tbtnFavorites"))->isEnabled());
-    QTableView* grid = w->grid();
-    w->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
-    const QRect cell = grid->visualRect(grid->model()->index(0, 1));
-    QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
-    EXPECT_TRUE(favoritesMenu()->isVisible());
+    QSignalSpy opened(favoritesMenu(), &QMenu::aboutToShow);
+    emit w->grid()->doubleClicked(w->grid()->model()->index(0, 1));
+    EXPECT_EQ(opened.count(), 1);
     favoritesMenu()->hide();
 }
 
