@@ -127,12 +127,8 @@ void TFormTarnwick::buildUi() {
     connect(m_grid->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] { updateStatusBar(); });
     connect(m_model, &QAbstractItemModel::modelReset, this, [this] { updateStatusBar(); });
     connect(m_grid, &QWidget::customContextMenuRequested, this, &TFormTarnwick::gridContextMenu);
-    connect(m_grid, &QAbstractItemView::doubleClicked, this, [this] {
-        // The favourites menu pops up here once favourites exist.
-        if (QMenu* m = menu(QStringLiteral("FavoritesPopup")); m && !m->isEmpty()) {
-            m->popup(QCursor::pos());
-        }
-    });
+    connect(m_grid, &QAbstractItemView::doubleClicked, this,
+            [this] { menu(QStringLiteral("FavoritesMenu"))->popup(QCursor::pos()); });
 
     m_log = new QPlainTextEdit(page);
     m_log->setObjectName(QStringLiteral("Log1"));
@@ -255,6 +251,7 @@ Result TFormTarnwick::create() {
         return r;
     }
     LoadSettings();
+    wireFavorites();
     ChangeLanguage();
     for (const PrivateFiles::Repaired& path : repaired) {
         appendLog(path.changed ? tr("%1 was open to other users (mode %2); it is now private.").arg(path.path, path.oldMode)
@@ -265,7 +262,7 @@ Result TFormTarnwick::create() {
     wireServerLink();
     wireTools();
     wireFiles();
-    // The favourites menus are built here once favourites exist.
+    wireDatabase();
     m_grid->setColumnHidden(TunnelListModel::Remark, true);
     return r;
 }
@@ -330,6 +327,7 @@ void TFormTarnwick::ChangeLanguage() {
     Translations::apply(m_lang);
     m_info->refresh(ShellSettings::ipInfoUrl());
     retranslateUi();
+    refreshFavorites();
 }
 
 void TFormTarnwick::changeEvent(QEvent* event) {

@@ -29,6 +29,7 @@ class QTreeWidget;
 class HostKeyStore;
 class TDMData;
 class TunnelCommands;
+class FavoritesMenus;
 class TunnelListModel;
 
 // The main window: the tunnel grid, the log pane and record list, the toolbar, the side panel of split
@@ -95,6 +96,8 @@ public:
     void setFeatureReady(const QString& name, bool ready);
     bool featureReady(const QString& name) const { return m_ready.contains(name); }
     void updateFunctionsMenu();
+    // The favourites (tarnwickf_favorites.cpp); null before create().
+    FavoritesMenus* favorites() const { return m_favorites; }
 
     // Start-up after the log-in: tray icon, window shown unless hidden, Start All when asked.
     void afterLogin();
@@ -162,6 +165,10 @@ private:
     void wireTools();
     void wireNetTools();
     void wireFiles();
+    void wireDatabase();
+    void wireFavorites();
+    // Mirror and Favorites menu rebuilt for the current language.
+    void refreshFavorites();
     void applyStoredStyle(const QString& style);
     void updateStatusBar();
     void updateInfoText();
@@ -200,6 +207,7 @@ private:
     TunnelController* m_tunnels = nullptr;
     class ServerLinkCommands* m_serverLink = nullptr;
     std::unique_ptr<TunnelCommands> m_commands;
+    FavoritesMenus* m_favorites = nullptr;
 
     QHash<QString, QAction*> m_actions;
     QHash<QString, QMenu*> m_menus;

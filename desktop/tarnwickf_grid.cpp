@@ -12,6 +12,7 @@
 #include <QTreeWidget>
 
 #include "Dialogs.h"
+#include "FavoritesMenus.h"
 #include "FunctionsMenuRules.h"
 #include "TDMData.h"
 #include "TFrmSearch.h"
@@ -180,7 +181,9 @@ void TFormTarnwick::updateFunctionsMenu() {
     if (m_tunnels && m_tunnels->busy()) {
         applyTunnelsBusy(true);
     }
-    // The favourites menus copy these states once they exist.
+    if (m_favorites) {
+        m_favorites->copySourceStates();
+    }
 }
 
 void TFormTarnwick::gridContextMenu(const QPoint&) {

@@ -187,7 +187,7 @@ void TFormTarnwick::buildMenus() {
     connect(addAction(filter, "ClearSearch1", false), &QAction::triggered, this, &TFormTarnwick::Original);
 
     addMenu(nullptr, "FavoritesMenu");
-    addMenu(nullptr, "FavoritesPopup");
+    addMenu(nullptr, "AddFavoritesMenu");
     QMenu* download = addMenu(nullptr, "DownloadMenu");
     for (const char* name : {"ipv4addressspacecsv1", "tldservlist1", "ouitxt1"}) {
         addAction(download, name);

@@ -320,7 +320,7 @@ TEST_F(MainWindowTest, FunctionsMenuStatesOnEmptyAndNonEmptyList) {
 
 TEST_F(MainWindowTest, LaterCommandsArePresentNamedAndDisabled) {
     open(true);
-    for (const char* n : {"Removeallfavourites1", "Backup1", "Import1", "tbtnRestart", "tbtnStop", "tbtnFavorites"}) {
+    for (const char* n : {"tbtnRestart", "tbtnStop"}) {
         QAction* a = w->action(QLatin1String(n));
         ASSERT_TRUE(a) << n;
         EXPECT_FALSE(a->isEnabled()) << n;
@@ -332,9 +332,11 @@ TEST_F(MainWindowTest, LaterCommandsArePresentNamedAndDisabled) {
     for (const char* n : {"btnAddEdit", "BtnFunction", "btnPassControl", "btnDatabase", "btnTools", "BtnServer"}) {
         EXPECT_TRUE(w->findChild<QToolButton*>(QLatin1String(n))) << n;
     }
-    // Wiring a command later: mark it ready and it is enabled.
-    w->setFeatureReady("Backup1", true);
-    EXPECT_TRUE(w->action("Backup1")->isEnabled());
+    // A command's readiness decides its state: not ready is disabled, ready is enabled.
+    w->setFeatureReady("InetIPInfo1", false);
+    EXPECT_FALSE(w->action("InetIPInfo1")->isEnabled());
+    w->setFeatureReady("InetIPInfo1", true);
+    EXPECT_TRUE(w->action("InetIPInfo1")->isEnabled());
 }
 
 TEST_F(MainWindowTest, LogTabFollowsTheRecordListFlagAndClearLog) {
