@@ -124,6 +124,7 @@ void TFormTarnwick::buildTunnels() {
     }
 
     setStopAllTunnelsHook([this] { return m_tunnels->DeleteAlltunnel(); });
+    buildTunnelStates();
 }
 
 void TFormTarnwick::toolbarAfterRemoval() {

@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QThread>
@@ -92,7 +93,7 @@ QString SshdServer::hostKeyFile(bool otherKey) const {
     return m_dir.filePath(otherKey ? QStringLiteral("host_ed25519") : QStringLiteral("host_rsa"));
 }
 
-QString SshdServer::start(bool otherKey) {
+QString SshdServer::start(bool otherKey, const QString& extraConfig) {
     stop();
     if (const QString why = unavailableReason(); !why.isEmpty())
         return why;
@@ -110,7 +111,7 @@ QString SshdServer::start(bool otherKey) {
         QFile f(config);
         if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
             return QStringLiteral("cannot write sshd_config");
-        const QString text = QStringLiteral(
+        QString text = QStringLiteral(
                                  "Port %1\nListenAddress 127.0.0.1\nHostKey %2\nPidFile %3\nUsePAM no\n"
                                  "PasswordAuthentication yes\nKbdInteractiveAuthentication no\n"
                                  "PubkeyAuthentication no\nPermitRootLogin no\nAllowUsers %4\n"
@@ -119,6 +120,8 @@ QString SshdServer::start(bool otherKey) {
                                  "LoginGraceTime 30\nLogLevel ERROR\nSubsystem sftp internal-sftp\n")
                                  .arg(port)
                                  .arg(hostKeyFile(otherKey), m_dir.filePath(QStringLiteral("sshd.pid")), userName());
+        if (!extraConfig.isEmpty())
+            text += extraConfig + QLatin1Char('\n');
         f.write(text.toUtf8());
         f.close();
         m_process.start(QString::fromLatin1(kSshd),
@@ -143,6 +146,52 @@ QString SshdServer::start(bool otherKey) {
             break;  // a fixed port (restart) that does not come up
     }
     return QStringLiteral("sshd did not come up");
+}
+
+QList<qint64> SshdServer::descendants() const {
+    QHash<qint64, qint64> parentOf;
+    const QStringList entries = QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    for (const QString& entry : entries) {
+        bool numeric = false;
+        const int pid = entry.toInt(&numeric);
+        if (!numeric)
+            continue;
+        QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+        if (!stat.open(QIODevice::ReadOnly))
+            continue;
+        const QByteArray text = stat.readAll();
+        const QList<QByteArray> fields = text.mid(text.lastIndexOf(')') + 2).split(' ');
+        if (fields.size() > 1)
+            parentOf.insert(pid, fields.at(1).toLongLong());
+    }
+    QList<qint64> found;
+    QList<qint64> level{m_process.processId()};
+    while (!level.isEmpty()) {
+        QList<qint64> next;
+        for (auto it = parentOf.cbegin(); it != parentOf.cend(); ++it) {
+            if (level.contains(it.value()))
+                next << it.key();
+        }
+        found = next + found;
+        level = next;
+    }
+    return found;
+}
+
+void SshdServer::signalSessions(int signal) {
+    if (m_process.state() == QProcess::NotRunning)
+        return;
+    for (const qint64 pid : descendants()) {
+        ::kill(pid_t(pid), signal);
+    }
+}
+
+void SshdServer::kill() {
+    if (m_process.state() == QProcess::NotRunning)
+        return;
+    signalSessions(SIGKILL);
+    m_process.kill();
+    m_process.waitForFinished(5000);
 }
 
 void SshdServer::stop() {
