@@ -45,9 +45,8 @@ int serve(int sshPort, int destPort, int localPort) {
     s.destPort = destPort;
     SshForward forward(s);
     // The first key is taken; a reconnect must meet the same one.
-    Result r = forward.connectSession([&](const QString& host, ssh_key key) {
-        return store.verify(host, key, [](const QString&) { return true; });
-    });
+    Result r = forward.connectSession(
+        [&](const QString& host, ssh_key key) { return store.verify(host, key, [](const QString&) { return true; }); });
     if (r)
         r = forward.listen();
     std::mutex out;

@@ -6,9 +6,9 @@
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <poll.h>
-#include <time.h>
 #include <sys/eventfd.h>
 #include <sys/socket.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -131,8 +131,9 @@ public:
     // Relays until a stop or until the session is lost (`reason` tells why).
     End run(int listener, int wakeFd, QString& reason) {
         std::vector<pollfd> fds;
-        bool again = false;
-        const int sliceMs = int(std::clamp<qint64>(std::chrono::duration_cast<std::chrono::milliseconds>(m_interval).count() / 4, 100, 1000));
+        bool again = true;  // connections that waited for this session open their channels at once
+        const qint64 intervalMs = std::chrono::duration_cast<std::chrono::milliseconds>(m_interval).count();
+        const int sliceMs = int(std::clamp<qint64>(intervalMs / 4, 100, 1000));
         timespec mono{}, boot{};
         sleptMs(mono, boot);
         for (;;) {

@@ -52,8 +52,9 @@ using ForwardEventHandler = std::function<void(const ForwardEvent&)>;
 // and frees the port at once. While relaying, the thread watches the session (closed, reset, or silent to
 // the keep-alive) and, when reconnecting is on, opens a new one with the same credentials and the given
 // host key check, backing off from 1 s to 60 s; the listener stays bound, and connections accepted
-// meanwhile wait for the session. A refused key or log-in ends it (Failed): retrying would not help. The object must not be used by two threads at the same time, except for
-// cancelConnect(), which any thread may call while connectSession() runs.
+// meanwhile wait for the session. A refused key or log-in ends it (Failed): retrying would not help. The object must
+// not be used by two threads at the same time, except for cancelConnect(), which any thread may call while
+// connectSession() runs.
 class SshForward {
     Q_DECLARE_TR_FUNCTIONS(SshForward)
 

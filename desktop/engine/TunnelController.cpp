@@ -247,7 +247,8 @@ bool TunnelController::Createtunnel(const TunnelRecord& record, const QString& U
                     this, [=, this] { forwardEvent(id, serial, name, context, event); }, Qt::QueuedConnection);
             },
             [this, context](const QString& host, ssh_key key) {
-                return m_keys.verify(host, key, [](const QString&) { return false; }, context);
+                return m_keys.verify(
+                    host, key, [](const QString&) { return false; }, context);
             });
     }
     if (!started) {

@@ -1,7 +1,7 @@
 #pragma once
 
-#include <QList>
 #include <QHash>
+#include <QList>
 #include <QObject>
 #include <QPointer>
 #include <QSet>
@@ -31,15 +31,15 @@ public:
 
     struct Status {
         State state = Stopped;
-        int attempt = 0;      // Reconnecting: the coming attempt
-        int nextTryMs = 0;    // Reconnecting: the delay before it
-        QString error;        // Reconnecting: the last error; Failed: why it ended
+        int attempt = 0;    // Reconnecting: the coming attempt
+        int nextTryMs = 0;  // Reconnecting: the delay before it
+        QString error;      // Reconnecting: the last error; Failed: why it ended
     };
 
     // How running tunnels are watched and brought back.
     struct Supervision {
-        bool reconnect = true;        // "Reconnect dropped tunnels"
-        QSet<qint64> noReconnect;     // tunnels left down when they drop
+        bool reconnect = true;     // "Reconnect dropped tunnels"
+        QSet<qint64> noReconnect;  // tunnels left down when they drop
         int keepAliveSeconds = 15;
         int keepAliveCount = 3;
         bool operator==(const Supervision&) const = default;

@@ -12,7 +12,7 @@ TEST(ReconnectBackoffTest, DoublesFromOneSecondUpToAMinuteWithJitter) {
         int attempt;
         int low, high;  // ms
     };
-    const Case cases[] = {{1, 750, 1250},     {2, 1500, 2500},    {3, 3000, 5000},   {6, 24000, 40000},
+    const Case cases[] = {{1, 750, 1250},    {2, 1500, 2500},   {3, 3000, 5000},    {6, 24000, 40000},
                           {7, 45000, 60000}, {8, 45000, 60000}, {50, 45000, 60000}, {0, 750, 1250}};
     for (const Case& c : cases) {
         QSet<int> seen;

@@ -183,8 +183,7 @@ TEST_F(TunnelReconnectTest, ServerThatComesBackChangedEndsTheTunnel) {
         {"changed host key", true, QString(),
          QStringLiteral("Host key not verified.\nPlease delete host key, restart application and try again.\n"
                         "The server 127.0.0.1 presented a different key than the one stored for it.")},
-        {"user refused", false, QStringLiteral("DenyUsers ") + SshdServer::userName(),
-         QStringLiteral("Access denied")},
+        {"user refused", false, QStringLiteral("DenyUsers ") + SshdServer::userName(), QStringLiteral("Access denied")},
     };
     qint64 id = 40;
     for (const Case& c : cases) {
