@@ -580,6 +580,7 @@ TEST_F(MainWindowTunnelIntegrationTest, StateColumnAndRowStylesFollowTheTunnel) 
         for (const int language : {0, 1}) {
             SCOPED_TRACE(language);
             Translations::apply(language);
+            QCoreApplication::processEvents();  // the window re-labels itself
             EXPECT_EQ(model->headerData(TunnelListModel::State, Qt::Horizontal).toString(),
                       language == 0 ? QStringLiteral("State") : QStringLiteral("Състояние"));
             const QModelIndex state = model->index(model->rowOfId(id), TunnelListModel::State);
