@@ -18,6 +18,9 @@ void TFormTarnwick::buildTunnelStates() {
     m_tunnels->setSupervision(SupervisionSettings::read());
     auto* counts = new QLabel(statusBar());
     counts->setObjectName(QStringLiteral("StatusTunnels"));
+    // Shown while any tunnel is not stopped; never makes the window wider than it may be.
+    counts->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    counts->hide();
     statusBar()->addPermanentWidget(counts);
     connect(m_tunnels, &TunnelController::stateChanged, this, [this](qint64 id, int) {
         const TunnelController::Status s = m_tunnels->status(id);
@@ -59,6 +62,7 @@ void TFormTarnwick::updateTunnelCounts() {
     const QString text = tr("%1 running, %2 reconnecting, %3 failed").arg(running).arg(reconnecting).arg(failed);
     if (auto* counts = findChild<QLabel*>(QStringLiteral("StatusTunnels"))) {
         counts->setText(text);
+        counts->setVisible(running + reconnecting + failed > 0);
     }
     if (m_tray) {
         m_tray->setToolTip(running + reconnecting + failed == 0 ? QStringLiteral("Tarnwick")

@@ -593,6 +593,7 @@ TEST_F(MainWindowTunnelIntegrationTest, StateColumnAndRowStylesFollowTheTunnel) 
                 EXPECT_EQ(cell.data(Qt::FontRole).value<QFont>().italic(), look.italic) << column;
             }
             EXPECT_EQ(counts->text(), language == 0 ? countsEn : countsBg);
+            EXPECT_EQ(counts->isVisibleTo(w.get()), countsEn != QStringLiteral("0 running, 0 reconnecting, 0 failed"));
         }
         Translations::apply(0);
     };
