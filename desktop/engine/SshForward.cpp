@@ -622,9 +622,10 @@ void SshForward::setTcpKeepAlive() {
 
 int SshForward::backoffMs(int attempt) {
     thread_local std::mt19937 random{std::random_device{}()};
-    const int base = 1000 << qBound(0, attempt - 1, 6);  // 1, 2, 4 ... 64 s
-    const double jitter = std::uniform_real_distribution<double>(0.75, 1.25)(random);
-    return qBound(1, int(qMin(base, 60000) * jitter), 60000);
+    // 1, 2, 4 ... 60 s; the jitter only shortens it (half the step fixed, half random), so tunnels that
+    // dropped together come back spread out, and never later than the plain doubling would.
+    const int step = qMin(1000 << qBound(0, attempt - 1, 6), 60000);
+    return step / 2 + std::uniform_int_distribution<int>(0, step / 2)(random);
 }
 
 void SshForward::checkNow() {

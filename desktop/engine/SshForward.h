@@ -81,7 +81,8 @@ public:
     // Asks the server for an answer now and counts the session as dropped without one within one
     // keep-alive interval (after a network change). Any thread.
     void checkNow();
-    // The back-off before reconnect attempt n (1, 2, ...): 1 s doubling to 60 s, times 0.75..1.25.
+    // The back-off before reconnect attempt n (1, 2, ...): 1 s doubling to 60 s, of which the
+    // second half is random.
     static int backoffMs(int attempt);
     // Whether a failed connect is one a retry cannot mend (a refused host key or log-in).
     bool lastConnectFatal() const { return m_lastConnectFatal; }

@@ -1,4 +1,4 @@
-// The waits between reconnect attempts: doubling from 1 s, never above 60 s, jittered by a quarter.
+// The waits between reconnect attempts: doubling from 1 s, never above 60 s, the second half of each random.
 #include <gtest/gtest.h>
 
 #include <QSet>
@@ -12,8 +12,8 @@ TEST(ReconnectBackoffTest, DoublesFromOneSecondUpToAMinuteWithJitter) {
         int attempt;
         int low, high;  // ms
     };
-    const Case cases[] = {{1, 750, 1250},    {2, 1500, 2500},   {3, 3000, 5000},    {6, 24000, 40000},
-                          {7, 45000, 60000}, {8, 45000, 60000}, {50, 45000, 60000}, {0, 750, 1250}};
+    const Case cases[] = {{1, 500, 1000},    {2, 1000, 2000},   {3, 2000, 4000},    {6, 16000, 32000},
+                          {7, 30000, 60000}, {8, 30000, 60000}, {50, 30000, 60000}, {0, 500, 1000}};
     for (const Case& c : cases) {
         QSet<int> seen;
         for (int i = 0; i < 200; ++i) {
