@@ -2,7 +2,8 @@
 # Tunnels that lose their server, on loopback, against OpenSSH's client:
 #  - recovery: sshd killed (with its sessions), kept down, started again on the same port; seconds from sshd
 #    being back to data flowing again through the engine's forward, through `ssh -N -L` restarted by a shell
-#    loop with the same back-off (1 s doubling to 60 s, no jitter), and through a plain `ssh -L`.
+#    loop with the same back-off (1 s doubling to 60 s, no jitter), and through a plain `ssh -L`; the median
+#    of several outages.
 #  - detection: sshd's session processes stopped (SIGSTOP); seconds until the engine counts the session as
 #    dropped, against `ssh -o ServerAliveInterval=15 -o ServerAliveCountMax=3` giving up. Both use 15 s x 3.
 set -euo pipefail
@@ -13,6 +14,7 @@ ports_bin="$build/bin/tunnel_bench"
 user=${TARNWICK_TEST_SSH_USER:-tarnwicktest}
 export TARNWICK_TEST_SSH_USER=$user
 outage=${TUNNEL_RECOVERY_OUTAGE:-10}
+rounds=${TUNNEL_RECOVERY_ROUNDS:-5}
 parts=" ${TUNNEL_RECOVERY_PARTS:-recovery detection} "
 
 if [[ $(id -u) -ne 0 ]] || ! id "$user" >/dev/null 2>&1; then
@@ -147,19 +149,31 @@ if [[ $parts == *" recovery "* ]]; then
     wait_listen "$plain"
     for p in "$ours" "$loop" "$plain"; do "$bin" flow "$p" 10 >/dev/null; done
 
-    kill_sshd
-    sleep "$outage"
-    start_sshd
-    "$bin" flow "$ours" 90 >"$tmp/ours.flow" &
-    f1=$!
-    "$bin" flow "$loop" 90 >"$tmp/loop.flow" &
-    f2=$!
-    "$bin" flow "$plain" 30 >"$tmp/plain.flow" &
-    f3=$!
-    wait "$f1" "$f2" "$f3"
-    t_ours=$(cat "$tmp/ours.flow") t_loop=$(cat "$tmp/loop.flow") t_plain=$(cat "$tmp/plain.flow")
+    # Several outages: the engine's jittered attempts fall differently each time; the medians are compared.
+    ours_all=() loop_all=() t_plain=
+    for ((round = 0; round < rounds; round++)); do
+        kill_sshd
+        sleep "$outage"
+        start_sshd
+        "$bin" flow "$ours" 90 >"$tmp/ours.flow" &
+        f1=$!
+        "$bin" flow "$loop" 90 >"$tmp/loop.flow" &
+        f2=$!
+        if [[ -z $t_plain ]]; then
+            "$bin" flow "$plain" 30 >"$tmp/plain.flow" &
+            f3=$!
+            wait "$f3"
+            t_plain=$(cat "$tmp/plain.flow")
+        fi
+        wait "$f1" "$f2"
+        ours_all+=("$(cat "$tmp/ours.flow")")
+        loop_all+=("$(cat "$tmp/loop.flow")")
+        sleep 6  # a run that lasted: the loop starts its back-off from 1 s again, as the engine does
+    done
+    median() { printf '%s\n' "$@" | sort -g | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
+    t_ours=$(median "${ours_all[@]}") t_loop=$(median "${loop_all[@]}")
     [[ $t_plain == never ]] && t_plain="never (30 s)"
-    echo "tunnel_recovery_after_${outage}s_outage: tarnwick $t_ours s, ssh -L restart loop $t_loop s, ssh -L $t_plain, ratio $(ratio "$t_loop" "$t_ours")"
+    echo "tunnel_recovery_after_${outage}s_outage (median of $rounds: tarnwick ${ours_all[*]} s, loop ${loop_all[*]} s): tarnwick $t_ours s, ssh -L restart loop $t_loop s, ssh -L $t_plain, ratio $(ratio "$t_loop" "$t_ours")"
 fi
 
 if [[ $parts == *" detection "* ]]; then
