@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSettings>
 #include <QSignalSpy>
 #include <QTableView>
 #include <QTcpServer>
@@ -563,6 +564,12 @@ namespace {
 TEST_F(MainWindowTunnelIntegrationTest, StateColumnAndRowStylesFollowTheTunnel) {
     const TunnelRecord t = addTunnel(QStringLiteral("kept"));
     const TunnelRecord idle = addTunnel(QStringLiteral("idle"));
+    {
+        // The tests' keep-alive: 1 s x 3 (the window reads it when it is built).
+        QSettings settings(QStringLiteral("Drennic Software"), QStringLiteral("Tarnwick"));
+        settings.setValue(QStringLiteral("KeepAliveInterval"), 1);
+        settings.setValue(QStringLiteral("KeepAliveCount"), 3);
+    }
     open();
     w->show();
     TunnelListModel* model = w->tunnelModel();
@@ -639,6 +646,9 @@ TEST_F(MainWindowTunnelIntegrationTest, StateColumnAndRowStylesFollowTheTunnel) 
     expectLook(t.ID, {QStringLiteral("Stopped"), QStringLiteral("Спрян"), QColor(), false},
                QStringLiteral("0 running, 0 reconnecting, 0 failed"),
                QStringLiteral("0 работят, 0 се свързват отново, 0 неуспешни"));
+    QSettings(QStringLiteral("Drennic Software"), QStringLiteral("Tarnwick"))
+        .remove(QStringLiteral("KeepAliveInterval"));
+    QSettings(QStringLiteral("Drennic Software"), QStringLiteral("Tarnwick")).remove(QStringLiteral("KeepAliveCount"));
 }
 
 }  // namespace
