@@ -190,6 +190,10 @@ private:
     void goToFirstRow();
     void runningChanged(qint64 id, bool running);
     void applyToolbar();
+    // The tunnels' states: State column, counts in the status bar and the tray, drop notices
+    // (tarnwickf_tunnelstate.cpp).
+    void buildTunnelStates();
+    void updateTunnelCounts();
 
     TDMData& m_data;
     int m_lang = 0;

@@ -193,4 +193,5 @@ void TFormTarnwick::gridContextMenu(const QPoint&) {
 void TFormTarnwick::updateStatusBar() {
     const std::optional<TunnelRecord> current = currentTunnel();
     m_statusRemark->setText(current ? current->Remark : QString());
+    updateTunnelCounts();
 }

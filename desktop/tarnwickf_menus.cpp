@@ -386,8 +386,8 @@ void TFormTarnwick::retranslateUi() {
         const int chars = TunnelListModel::displayWidth(c);
         minimums[c] = title.horizontalAdvance(TunnelListModel::label(c)) + 16;
         widths[c] = qMax((chars > 0 ? chars : 8) * charWidth + 12, minimums[c]);
-        if (c == TunnelListModel::Remark || m_grid->isColumnHidden(c)) {
-            continue;
+        if (c == TunnelListModel::Remark || c == TunnelListModel::State || m_grid->isColumnHidden(c)) {
+            continue;  // State comes after Enable and keeps its width
         }
         total += widths[c];
         flexible += widths[c] - minimums[c];
@@ -401,7 +401,7 @@ void TFormTarnwick::retranslateUi() {
     const int room = ShellSettings::WindowState().width - panel->minimumWidth() - 60;
     const double cut = flexible > 0 && total > room ? qMin(1.0, double(total - room) / flexible) : 0.0;
     for (int c = 0; c < TunnelListModel::ColumnCount; ++c) {
-        if (c != TunnelListModel::Remark && !m_grid->isColumnHidden(c)) {
+        if (c != TunnelListModel::Remark && c != TunnelListModel::State && !m_grid->isColumnHidden(c)) {
             widths[c] -= int((widths[c] - minimums[c]) * cut + 0.5);
         }
         m_grid->setColumnWidth(c, widths[c]);

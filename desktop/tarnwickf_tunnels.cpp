@@ -127,6 +127,7 @@ void TFormTarnwick::buildTunnels() {
     }
 
     setStopAllTunnelsHook([this] { return m_tunnels->DeleteAlltunnel(); });
+    buildTunnelStates();
 }
 
 void TFormTarnwick::toolbarAfterRemoval() {

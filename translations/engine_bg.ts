@@ -110,6 +110,22 @@
         <source>Host key cannot be deleted.</source>
         <translation>Хост ключа не може да бъде изтрит.</translation>
     </message>
+    <message>
+        <source>Tunnel %1 dropped: %2</source>
+        <translation>Тунел %1 прекъсна: %2</translation>
+    </message>
+    <message>
+        <source>Tunnel %1: reconnecting, attempt %2 in %3 s.</source>
+        <translation>Тунел %1: повторно свързване, опит %2 след %3 с.</translation>
+    </message>
+    <message>
+        <source>Tunnel %1 reconnected.</source>
+        <translation>Тунел %1 е свързан отново.</translation>
+    </message>
+    <message>
+        <source>Tunnel %1 failed: %2</source>
+        <translation>Тунел %1 е неуспешен: %2</translation>
+    </message>
 </context>
 <context>
     <name>SshForward</name>
@@ -128,6 +144,18 @@
     <message>
         <source>Authentication failed</source>
         <translation>Неуспешно удостоверяване</translation>
+    </message>
+    <message>
+        <source>No answer to the keep-alive</source>
+        <translation>Няма отговор на проверката за връзка</translation>
+    </message>
+    <message>
+        <source>The server closed the connection</source>
+        <translation>Сървърът затвори връзката</translation>
+    </message>
+    <message>
+        <source>Reconnecting is off</source>
+        <translation>Повторното свързване е изключено</translation>
     </message>
 </context>
 <context>

@@ -351,6 +351,18 @@
         <source>&amp;Exit</source>
         <translation>&amp;Изход</translation>
     </message>
+    <message>
+        <source>Tunnel %1 dropped: %2</source>
+        <translation>Тунел %1 прекъсна: %2</translation>
+    </message>
+    <message>
+        <source>Tunnel %1 is back.</source>
+        <translation>Тунел %1 работи отново.</translation>
+    </message>
+    <message>
+        <source>%1 running, %2 reconnecting, %3 failed</source>
+        <translation>%1 работят, %2 се свързват отново, %3 неуспешни</translation>
+    </message>
 </context>
 <context>
     <name>TFrmAbout</name>
@@ -454,6 +466,26 @@
     <message>
         <source>Enable</source>
         <translation>Активен</translation>
+    </message>
+    <message>
+        <source>State</source>
+        <translation>Състояние</translation>
+    </message>
+    <message>
+        <source>Running</source>
+        <translation>Работи</translation>
+    </message>
+    <message>
+        <source>Stopped</source>
+        <translation>Спрян</translation>
+    </message>
+    <message>
+        <source>Reconnecting (attempt %1, next try in %2 s)</source>
+        <translation>Повторно свързване (опит %1, следващ опит след %2 с)</translation>
+    </message>
+    <message>
+        <source>Failed: %1</source>
+        <translation>Неуспешен: %1</translation>
     </message>
 </context>
 </TS>

@@ -8,6 +8,7 @@
 #include <poll.h>
 #include <sys/eventfd.h>
 #include <sys/socket.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -15,6 +16,7 @@
 #include <chrono>
 #include <cstring>
 #include <memory>
+#include <random>
 #include <thread>
 #include <vector>
 
@@ -31,11 +33,14 @@ QString sessionError(ssh_session session, const QString& fallback) {
     return text.isEmpty() ? fallback : text;
 }
 
-// One accepted local connection and its channel.
+using Clock = std::chrono::steady_clock;
+
+// One accepted local connection and its channel (none yet while the session is down).
 struct Connection {
     int fd = -1;
     ssh_channel channel = nullptr;
     int originPort = 0;
+    Clock::time_point accepted;
     bool open = false;        // the server confirmed the channel
     bool clientEof = false;   // the local side finished sending
     bool eofSent = false;     // EOF sent on the channel
@@ -48,26 +53,89 @@ struct Connection {
     size_t downOff = 0, downLen = 0;
 };
 
+// Time that passed while the machine slept shows as a jump of the boot clock against the monotonic one.
+qint64 sleptMs(timespec& lastMono, timespec& lastBoot) {
+    timespec mono{}, boot{};
+    ::clock_gettime(CLOCK_MONOTONIC, &mono);
+    ::clock_gettime(CLOCK_BOOTTIME, &boot);
+    const auto ms = [](const timespec& a, const timespec& b) {
+        return qint64(a.tv_sec - b.tv_sec) * 1000 + (a.tv_nsec - b.tv_nsec) / 1000000;
+    };
+    const qint64 slept = ms(boot, lastBoot) - ms(mono, lastMono);
+    lastMono = mono;
+    lastBoot = boot;
+    return slept;
+}
+
 class Relay {
 public:
-    Relay(ssh_session session, const ForwardSettings& settings, std::atomic<int>& open)
-        : m_session(session),
-          m_destHost(settings.destHost.toUtf8()),
+    enum class End { Stopped, Dropped };
+
+    Relay(const ForwardSettings& settings, std::atomic<int>& open, std::atomic<bool>& stopping,
+          std::atomic<bool>& checkNow)
+        : m_destHost(settings.destHost.toUtf8()),
           m_destPort(settings.destPort),
-          m_openCount(open) {}
+          m_interval(std::chrono::seconds(qMax(1, settings.keepAliveSeconds))),
+          m_count(qMax(1, settings.keepAliveCount)),
+          m_outageWait(std::chrono::seconds(qMax(1, settings.outageWaitSeconds))),
+          m_openCount(open),
+          m_stopping(stopping),
+          m_checkNow(checkNow) {}
 
     ~Relay() {
+        detach();
         for (auto& c : m_connections) {
             closeConnection(*c);
         }
         m_openCount = 0;
     }
 
-    void run(int listener, int wakeFd) {
-        ssh_event event = ssh_event_new();
-        ssh_event_add_session(event, m_session);
+    // Relays through a (new) session; connections that waited for it get their channels now.
+    void attach(ssh_session session) {
+        m_session = session;
+        m_broken = false;
+        m_event = ssh_event_new();
+        ssh_event_add_session(m_event, m_session);
+        m_lastHeard = Clock::now();
+        expireWaiting();
+        for (auto& c : m_connections) {
+            if (!c->channel) {
+                c->channel = ssh_channel_new(m_session);
+                if (!c->channel)
+                    c->done = true;
+            }
+        }
+        reap();
+    }
+
+    // Lets go of a dead session: its connections end (their data is lost with it), waiting ones stay.
+    void detach() {
+        if (!m_session) {
+            return;
+        }
+        for (auto& c : m_connections) {
+            if (c->channel)
+                c->done = true;
+        }
+        reap();
+        if (m_probe) {
+            ssh_channel_free(m_probe);
+            m_probe = nullptr;
+        }
+        ssh_event_remove_session(m_event, m_session);
+        ssh_event_free(m_event);
+        m_event = nullptr;
+        m_session = nullptr;
+    }
+
+    // Relays until a stop or until the session is lost (`reason` tells why).
+    End run(int listener, int wakeFd, QString& reason) {
         std::vector<pollfd> fds;
-        bool again = false;
+        bool again = true;  // connections that waited for this session open their channels at once
+        const qint64 intervalMs = std::chrono::duration_cast<std::chrono::milliseconds>(m_interval).count();
+        const int sliceMs = int(std::clamp<qint64>(intervalMs / 4, 100, 1000));
+        timespec mono{}, boot{};
+        sleptMs(mono, boot);
         for (;;) {
             fds.clear();
             fds.push_back({wakeFd, POLLIN, 0});
@@ -86,22 +154,35 @@ public:
                     ev |= POLLOUT;
                 fds.push_back({ev ? c->fd : -1, ev, 0});
             }
-            const int rc = ::poll(fds.data(), fds.size(), again ? 0 : -1);
+            const int rc = ::poll(fds.data(), fds.size(), again ? 0 : sliceMs);
             if (rc < 0 && errno != EINTR) {
-                break;
+                reason = systemError(errno);
+                return End::Stopped;
             }
             if (fds[0].revents) {
-                break;  // stop requested
+                uint64_t value = 0;
+                [[maybe_unused]] const ssize_t n = ::read(wakeFd, &value, sizeof(value));
+                if (m_stopping) {
+                    return End::Stopped;
+                }
             }
-            const bool sessionActive = fds[2].revents != 0 || again;
+            // While a keep-alive waits for its answer, looking for it may read packets of any channel: every
+            // connection is pumped then.
+            const bool sessionActive = fds[2].revents != 0 || again || m_probe;
             // libssh reads the socket in small steps, one per call: take what is there now.
             for (int step = 0; !m_broken && step < 64; ++step) {
-                const int polled = ssh_event_dopoll(event, 0);
-                if (polled == SSH_ERROR && ssh_is_connected(m_session) == 0) {
+                const int polled = ssh_event_dopoll(m_event, 0);
+                if (polled == SSH_ERROR && !alive()) {
                     m_broken = true;
                 }
                 if (polled != SSH_OK)
                     break;
+            }
+            if (!m_broken && (fds[2].revents & (POLLHUP | POLLERR)) && !alive()) {
+                m_broken = true;
+            }
+            if (m_probe && !m_broken) {
+                checkProbe();
             }
             again = false;
             const size_t polled = m_connections.size();
@@ -114,17 +195,114 @@ public:
                 again |= acceptAll(listener);
             }
             reap();
+            if (!m_broken && !alive()) {
+                m_broken = true;
+            }
+            if (m_broken) {
+                reason = lostText();
+                return End::Dropped;
+            }
+            // The keep-alive, and a check at once after the machine slept or the network changed.
+            const bool slept = sleptMs(mono, boot) > 2000;
+            if (slept || m_checkNow.exchange(false)) {
+                m_lastHeard = std::min(m_lastHeard, Clock::now() - m_interval * (m_count - 1));
+                if (!m_probe) {
+                    sendProbe();
+                    again = true;
+                }
+            }
+            if (!keepAlive(again)) {
+                reason = SshForward::tr("No answer to the keep-alive");
+                return End::Dropped;
+            }
         }
-        for (auto& c : m_connections) {
-            closeConnection(*c);
+    }
+
+    // While the session is down: takes connections (they wait for the session, closed after the wait), for
+    // `delay`. False once stopped.
+    bool wait(int listener, int wakeFd, std::chrono::milliseconds delay) {
+        const auto until = Clock::now() + delay;
+        for (;;) {
+            expireWaiting();
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - Clock::now());
+            if (left.count() <= 0) {
+                return !m_stopping;
+            }
+            pollfd fds[2] = {{wakeFd, POLLIN, 0}, {listener, POLLIN, 0}};
+            ::poll(fds, 2, int(std::min<qint64>(left.count(), 250)));
+            if (fds[0].revents) {
+                uint64_t value = 0;
+                [[maybe_unused]] const ssize_t n = ::read(wakeFd, &value, sizeof(value));
+            }
+            if (m_stopping) {
+                return false;
+            }
+            if (fds[1].revents) {
+                acceptAll(listener);
+            }
         }
-        m_connections.clear();
-        m_openCount = 0;
-        ssh_event_remove_session(event, m_session);
-        ssh_event_free(event);
     }
 
 private:
+    bool alive() const {
+        return ssh_is_connected(m_session) != 0 && !(ssh_get_status(m_session) & (SSH_CLOSED | SSH_CLOSED_ERROR));
+    }
+
+    QString lostText() const {
+        const QString text = QString::fromUtf8(ssh_get_error(m_session)).trimmed();
+        return text.isEmpty() ? SshForward::tr("The server closed the connection") : text;
+    }
+
+    // Opening a session channel is a request the server must answer, with a confirmation or a refusal,
+    // and the answer is visible here (libssh's own keep-alive asks for a reply it never reports).
+    void sendProbe() {
+        m_probe = ssh_channel_new(m_session);
+        if (m_probe && ssh_channel_open_session(m_probe) == SSH_ERROR) {
+            probeAnswered();
+        }
+    }
+
+    void probeAnswered() {
+        if (alive()) {
+            m_lastHeard = Clock::now();
+        }
+        if (m_probe) {
+            if (ssh_channel_is_open(m_probe))
+                ssh_channel_close(m_probe);
+            ssh_channel_free(m_probe);
+            m_probe = nullptr;
+        }
+    }
+
+    // Whether the server has answered the keep-alive (libssh has read what came; this only looks).
+    void checkProbe() {
+        if (ssh_channel_open_session(m_probe) != SSH_AGAIN) {
+            probeAnswered();
+        }
+    }
+
+    // False when the server has not answered for interval x count although it was asked.
+    bool keepAlive(bool& again) {
+        const auto now = Clock::now();
+        if (m_probe && now - m_lastHeard >= m_interval * m_count) {
+            return false;
+        }
+        if (!m_probe && now - m_lastHeard >= m_interval) {
+            sendProbe();
+            again = true;  // what libssh read meanwhile is relayed at once
+        }
+        return true;
+    }
+
+    void expireWaiting() {
+        const auto now = Clock::now();
+        for (auto& c : m_connections) {
+            if (!c->channel && now - c->accepted >= m_outageWait)
+                c->done = true;
+        }
+        reap();
+    }
+
     bool acceptAll(int listener) {
         bool any = false;
         for (;;) {
@@ -137,15 +315,19 @@ private:
             any = true;
             const int one = 1;
             ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof(one));
-            ssh_channel channel = m_broken ? nullptr : ssh_channel_new(m_session);
-            if (!channel) {
-                ::close(fd);
-                continue;
+            ssh_channel channel = nullptr;
+            if (m_session && !m_broken) {
+                channel = ssh_channel_new(m_session);
+                if (!channel) {
+                    ::close(fd);
+                    continue;
+                }
             }
             auto c = std::make_unique<Connection>();
             c->fd = fd;
             c->channel = channel;
             c->originPort = ntohs(peer.sin_port);
+            c->accepted = Clock::now();
             c->up.resize(kBufferSize);
             c->down.resize(kBufferSize);
             pump(*c);
@@ -157,7 +339,7 @@ private:
 
     // Moves what can move without blocking; true when anything moved.
     bool pump(Connection& c) {
-        if (c.done) {
+        if (c.done || !c.channel) {
             return false;
         }
         bool moved = false;
@@ -167,6 +349,7 @@ private:
             if (rc == SSH_AGAIN) {
                 return false;
             }
+            m_lastHeard = Clock::now();
             if (rc != SSH_OK) {
                 c.done = true;
                 return true;
@@ -195,6 +378,7 @@ private:
                 break;
             const int n = ssh_channel_read_nonblocking(c.channel, c.down.data(), uint32_t(c.down.size()), 0);
             if (n > 0) {
+                m_lastHeard = Clock::now();
                 c.downLen = size_t(n);
                 moved = true;
                 continue;
@@ -289,11 +473,19 @@ private:
         }
     }
 
-    ssh_session m_session;
+    ssh_session m_session = nullptr;
+    ssh_event m_event = nullptr;
     QByteArray m_destHost;
     int m_destPort;
+    Clock::duration m_interval;
+    int m_count;
+    Clock::duration m_outageWait;
     std::atomic<int>& m_openCount;
+    std::atomic<bool>& m_stopping;
+    std::atomic<bool>& m_checkNow;
     bool m_broken = false;
+    ssh_channel m_probe = nullptr;
+    Clock::time_point m_lastHeard;
     std::vector<std::unique_ptr<Connection>> m_connections;
 };
 
@@ -315,10 +507,11 @@ SshForward::~SshForward() {
 }
 
 Result SshForward::connectSession(const HostKeyVerifier& verify) {
+    m_lastConnectFatal = false;
     if (m_session) {
         return Result::failure(QStringLiteral("Already connected"));
     }
-    if (m_cancelled) {
+    if (m_cancelled || m_stopping) {
         return Result::failure(cancelledText());
     }
     m_session = ssh_new();
@@ -354,8 +547,10 @@ Result SshForward::connectSession(const HostKeyVerifier& verify) {
         checked = verify ? verify(m_settings.host, key) : Result::failure(QStringLiteral("Host key not verified"));
         ssh_key_free(key);
     }
-    if (m_cancelled) {
+    if (m_cancelled || m_stopping) {
         checked = Result::failure(cancelledText());
+    } else if (!checked) {
+        m_lastConnectFatal = true;
     }
     if (!checked) {
         dropSession();
@@ -388,20 +583,23 @@ Result SshForward::connectSession(const HostKeyVerifier& verify) {
         return waitSlice() ? Result::success() : Result::failure(cancelledText());
     });
     if (const Result auth = login.authenticate(); !auth) {
+        // Refused by the server (not timed out, not stopped): trying again later would only hammer it.
+        m_lastConnectFatal = !m_cancelled && !m_stopping && auth.error() != timedOut;
         dropSession();
         return m_cancelled ? Result::failure(cancelledText()) : auth;
     }
-    if (m_cancelled) {
+    if (m_cancelled || m_stopping) {
         dropSession();
         return Result::failure(cancelledText());
     }
+    setTcpKeepAlive();
     ssh_set_blocking(m_session, 1);
     return Result::success();
 }
 
 bool SshForward::waitSlice() const {
     constexpr int kSliceMs = 20;
-    if (m_cancelled) {
+    if (m_cancelled || m_stopping) {
         return false;
     }
     const int fd = ssh_get_fd(m_session);
@@ -416,7 +614,37 @@ bool SshForward::waitSlice() const {
         }
         ::poll(&p, 1, kSliceMs);
     }
-    return !m_cancelled;
+    return !m_cancelled && !m_stopping;
+}
+
+void SshForward::setTcpKeepAlive() {
+    const int fd = ssh_get_fd(m_session);
+    if (fd < 0) {
+        return;
+    }
+    const int on = 1;
+    const int idle = qMax(1, m_settings.keepAliveSeconds);
+    const int count = qMax(1, m_settings.keepAliveCount);
+    ::setsockopt(fd, SOL_SOCKET, SO_KEEPALIVE, &on, sizeof(on));
+    ::setsockopt(fd, IPPROTO_TCP, TCP_KEEPIDLE, &idle, sizeof(idle));
+    ::setsockopt(fd, IPPROTO_TCP, TCP_KEEPINTVL, &idle, sizeof(idle));
+    ::setsockopt(fd, IPPROTO_TCP, TCP_KEEPCNT, &count, sizeof(count));
+}
+
+int SshForward::backoffMs(int attempt) {
+    thread_local std::mt19937 random{std::random_device{}()};
+    // 1, 2, 4 ... 60 s; the jitter only shortens it (half the step fixed, half random), so tunnels that
+    // dropped together come back spread out, and never later than the plain doubling would.
+    const int step = qMin(1000 << qBound(0, attempt - 1, 6), 60000);
+    return step / 2 + std::uniform_int_distribution<int>(0, step / 2)(random);
+}
+
+void SshForward::checkNow() {
+    m_checkNow = true;
+    if (m_wakeFd >= 0) {
+        const uint64_t one = 1;
+        [[maybe_unused]] const ssize_t n = ::write(m_wakeFd, &one, sizeof(one));
+    }
 }
 
 void SshForward::dropSession() {
@@ -459,7 +687,7 @@ Result SshForward::listen() {
     return Result::success();
 }
 
-Result SshForward::startRelay() {
+Result SshForward::startRelay(ForwardEventHandler events, HostKeyVerifier verify) {
     if (!m_session || m_listener < 0) {
         return Result::failure(QStringLiteral("The forward is not connected"));
     }
@@ -470,29 +698,77 @@ Result SshForward::startRelay() {
     if (m_wakeFd < 0) {
         return Result::failure(systemError(errno));
     }
+    m_stopping = false;
     ssh_set_blocking(m_session, 0);
     const int listener = m_listener;
     const int wake = m_wakeFd;
     std::promise<void> ended;
     m_relayEnded = ended.get_future();
-    m_thread = std::thread([this, listener, wake, ended = std::move(ended)]() mutable {
-        {
-            Relay relay(m_session, m_settings, m_openConnections);
-            relay.run(listener, wake);
-        }
+    m_thread = std::thread([this, listener, wake, events = std::move(events), verify = std::move(verify),
+                            ended = std::move(ended)]() mutable {
+        supervise(listener, wake, events, verify);
         ended.set_value();
     });
     return Result::success();
 }
 
+void SshForward::supervise(int listener, int wake, const ForwardEventHandler& events, const HostKeyVerifier& verify) {
+    const auto tell = [&events](ForwardEvent e) {
+        if (events)
+            events(e);
+    };
+    Relay relay(m_settings, m_openConnections, m_stopping, m_checkNow);
+    for (;;) {
+        m_relayFd = ssh_get_fd(m_session);
+        relay.attach(m_session);
+        QString reason;
+        if (relay.run(listener, wake, reason) == Relay::End::Stopped) {
+            return;
+        }
+        m_relayFd = -1;
+        relay.detach();
+        dropSession();
+        tell({ForwardEvent::Dropped, reason});
+        if (!m_settings.reconnect || !verify) {
+            tell({ForwardEvent::Failed, tr("Reconnecting is off")});
+            return;
+        }
+        QString lastError = reason;
+        for (int attempt = 1;; ++attempt) {
+            const int delay = backoffMs(attempt);
+            tell({ForwardEvent::Reconnecting, lastError, attempt, delay});
+            if (!relay.wait(listener, wake, std::chrono::milliseconds(delay))) {
+                return;
+            }
+            const Result connected = connectSession(verify);
+            if (m_stopping) {
+                dropSession();
+                return;
+            }
+            if (connected) {
+                break;
+            }
+            if (m_lastConnectFatal) {
+                tell({ForwardEvent::Failed, connected.error()});
+                return;
+            }
+            lastError = connected.error();
+        }
+        ssh_set_blocking(m_session, 0);
+        tell({ForwardEvent::Reconnected, QString()});
+    }
+}
+
 void SshForward::stopRelay() {
     if (m_thread.joinable()) {
+        m_stopping = true;
         const uint64_t one = 1;
         [[maybe_unused]] const ssize_t n = ::write(m_wakeFd, &one, sizeof(one));
         // libssh writes to its socket in blocking mode; a server that stopped reading could hold the relay
         // thread in a send. Cutting the connection releases it, so a stop never waits on the server.
         if (m_relayEnded.wait_for(std::chrono::milliseconds(500)) != std::future_status::ready) {
-            ::shutdown(ssh_get_fd(m_session), SHUT_RDWR);
+            if (const int fd = m_relayFd.load(); fd >= 0)
+                ::shutdown(fd, SHUT_RDWR);
         }
         m_thread.join();
     }

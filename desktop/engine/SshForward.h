@@ -26,15 +26,37 @@ struct ForwardSettings {
     int localPort = 0;
     QString destHost;
     int destPort = 0;
+    // Keep-alive: a request the server must answer goes out after this many seconds without a word from
+    // it; with no answer for interval x count the session counts as dropped.
+    int keepAliveSeconds = 15;
+    int keepAliveCount = 3;
+    // Whether a dropped session is opened again (the listener stays bound meanwhile).
+    bool reconnect = true;
+    // How long a connection accepted while the session is down waits for it.
+    int outageWaitSeconds = 10;
 };
+
+// What happened to a relaying forward's session; told from the forward's thread.
+struct ForwardEvent {
+    enum Kind { Dropped, Reconnecting, Reconnected, Failed };
+    Kind kind = Dropped;
+    QString reason;   // Dropped: why; Reconnecting: the last attempt's error; Failed: why it ended
+    int attempt = 0;  // Reconnecting: the number of the coming attempt
+    int delayMs = 0;  // Reconnecting: when it comes
+};
+using ForwardEventHandler = std::function<void(const ForwardEvent&)>;
 
 // One SSH local port forward: a libssh session (see SshAuthenticator for the log-in), a listener on
 // 127.0.0.1:localPort and, for every accepted connection, a direct-tcpip channel to destHost:destPort.
 // All relaying happens on the forward's own thread in one poll loop.
 //
 // Use: connectSession() (blocking, any thread), then listen() and startRelay(); stop() ends it all
-// and frees the port at once. The object must not be used by two threads at the same time, except for
-// cancelConnect(), which any thread may call while connectSession() runs.
+// and frees the port at once. While relaying, the thread watches the session (closed, reset, or silent to
+// the keep-alive) and, when reconnecting is on, opens a new one with the same credentials and the given
+// host key check, backing off from 1 s to 60 s; the listener stays bound, and connections accepted
+// meanwhile wait for the session. A refused key or log-in ends it (Failed): retrying would not help. The object must
+// not be used by two threads at the same time, except for cancelConnect(), which any thread may call while
+// connectSession() runs.
 class SshForward {
     Q_DECLARE_TR_FUNCTIONS(SshForward)
 
@@ -57,8 +79,17 @@ public:
     static QString cancelledText() { return QStringLiteral("Cancelled"); }
     // Binds the listener to 127.0.0.1:localPort (the system's text on failure).
     Result listen();
-    // Starts the relay thread. Needs a connected session and a listener.
-    Result startRelay();
+    // Starts the relay thread. Needs a connected session and a listener. `events` and `verify` (the host
+    // key check of a reconnect) are called on the relay thread.
+    Result startRelay(ForwardEventHandler events = {}, HostKeyVerifier verify = {});
+    // Asks the server for an answer now and counts the session as dropped without one within one
+    // keep-alive interval (after a network change). Any thread.
+    void checkNow();
+    // The back-off before reconnect attempt n (1, 2, ...): 1 s doubling to 60 s, of which the
+    // second half is random.
+    static int backoffMs(int attempt);
+    // Whether a failed connect is one a retry cannot mend (a refused host key or log-in).
+    bool lastConnectFatal() const { return m_lastConnectFatal; }
     // Closes the listener and every forwarded connection (the relay thread ends).
     void stopRelay();
     // stopRelay() and then disconnects and frees the session.
@@ -70,7 +101,9 @@ public:
     int openConnections() const { return m_openConnections.load(); }
 
 private:
-    void relayLoop();
+    void supervise(int listener, int wake, const ForwardEventHandler& events, const HostKeyVerifier& verify);
+    // Sets the TCP keep-alive of the session's socket (a second line behind the keep-alive request).
+    void setTcpKeepAlive();
     // Waits up to one slice for the session's socket; false once cancelled.
     bool waitSlice() const;
     // Frees the session after a failed connect.
@@ -85,6 +118,10 @@ private:
     std::future<void> m_relayEnded;
     std::atomic<int> m_openConnections{0};
     std::atomic<bool> m_cancelled{false};
+    std::atomic<bool> m_stopping{false};
+    std::atomic<bool> m_checkNow{false};
+    std::atomic<int> m_relayFd{-1};  // the socket of the session the relay uses right now
+    bool m_lastConnectFatal = false;
 };
 
 // Whether this CPU has AES instructions (AES-GCM is then preferred over chacha20).

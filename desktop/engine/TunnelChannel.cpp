@@ -21,7 +21,7 @@ int TunnelChannel::destPort() const {
     return m_client ? m_client->forward().settings().destPort : 0;
 }
 
-Result TunnelChannel::connectChannel() {
+Result TunnelChannel::connectChannel(ForwardEventHandler events, HostKeyVerifier verify) {
     if (!m_client) {
         return Result::failure(QStringLiteral("The tunnel's client is gone"));
     }
@@ -29,7 +29,7 @@ Result TunnelChannel::connectChannel() {
     if (Result r = forward.listen(); !r) {
         return r;
     }
-    return forward.startRelay();
+    return forward.startRelay(std::move(events), std::move(verify));
 }
 
 void TunnelChannel::disconnectChannel() {

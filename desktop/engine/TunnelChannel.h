@@ -33,8 +33,8 @@ public:
     QString user() const { return m_client ? m_client->user() : QString(); }
     QString password() const { return m_client ? m_client->password() : QString(); }
 
-    // Opens the listener and starts relaying.
-    Result connectChannel();
+    // Opens the listener and starts relaying; `events` and `verify` serve a reconnect (see SshForward).
+    Result connectChannel(ForwardEventHandler events = {}, HostKeyVerifier verify = {});
     // Closes the listener and every forwarded connection; the port is free when this returns.
     void disconnectChannel();
 

@@ -25,6 +25,8 @@ public:
     ~TunnelClient() override;
 
     qint64 id() const { return m_id; }
+    // Tells this client from an earlier one of the same tunnel.
+    quint64 serial() const { return m_serial; }
     int tag() const { return kTag; }
     QString hostName() const { return m_forward->settings().host; }
     int port() const { return m_forward->settings().port; }
@@ -38,5 +40,6 @@ public:
 
 private:
     qint64 m_id;
+    quint64 m_serial;
     std::unique_ptr<SshForward> m_forward;
 };

@@ -126,7 +126,7 @@ Result TunnelController::connectOffThread(TunnelClient& client, const QString& c
     return result;
 }
 
-void TunnelController::removeTunnel(qint64 id) {
+void TunnelController::removeTunnel(qint64 id, State endState, const QString& error) {
     bool was = false;
     while (TunnelChannel* channel = findChannel(id)) {
         channel->disconnectChannel();
@@ -145,7 +145,69 @@ void TunnelController::removeTunnel(qint64 id) {
     }
     if (was) {
         emit runningChanged(id, false);
-        emit stateChanged(id, Stopped);
+    }
+    setState(id, Status{endState, 0, 0, error});
+}
+
+void TunnelController::setState(qint64 id, const Status& status) {
+    const Status before = m_status.value(id);
+    if (status.state == Stopped) {
+        m_status.remove(id);
+    } else {
+        m_status.insert(id, status);
+    }
+    if (before.state != status.state || before.attempt != status.attempt || before.error != status.error) {
+        emit stateChanged(id, status.state);
+    }
+}
+
+int TunnelController::countIn(State state) const {
+    int n = 0;
+    for (const Status& s : m_status) {
+        n += s.state == state ? 1 : 0;
+    }
+    return n;
+}
+
+void TunnelController::checkSessionsNow() {
+    for (TunnelClient* client : findChildren<TunnelClient*>(QString(), Qt::FindDirectChildrenOnly)) {
+        if (client != m_connecting) {
+            client->forward().checkNow();
+        }
+    }
+}
+
+void TunnelController::forwardEvent(qint64 id, quint64 serial, const QString& name, const QString& context,
+                                    const ForwardEvent& event) {
+    const TunnelClient* client = findClient(id);
+    if (!client || client->serial() != serial || !findChannel(id)) {
+        return;  // stopped or started anew meanwhile
+    }
+    const QString reason = event.reason.section(QLatin1Char('\n'), 0, 0);
+    switch (event.kind) {
+        case ForwardEvent::Dropped:
+            m_ui.log(tr("Tunnel %1 dropped: %2").arg(name, reason));
+            emit tunnelDropped(id, name, reason);
+            break;
+        case ForwardEvent::Reconnecting:
+            m_ui.log(tr("Tunnel %1: reconnecting, attempt %2 in %3 s.")
+                         .arg(name)
+                         .arg(event.attempt)
+                         .arg(QString::number(event.delayMs / 1000.0, 'f', 1)));
+            setState(id, Status{Reconnecting, event.attempt, event.delayMs, reason});
+            break;
+        case ForwardEvent::Reconnected:
+            m_ui.log(tr("Tunnel %1 reconnected.").arg(name));
+            setState(id, Status{Running, 0, 0, QString()});
+            emit tunnelRestored(id, name);
+            break;
+        case ForwardEvent::Failed:
+            m_ui.log(tr("Tunnel %1 failed: %2").arg(name, reason));
+            removeTunnel(id, Failed, startErrorText(event.reason) + QLatin1Char('\n') + context);
+            if (runningCount() == 0 && !busy()) {
+                setToolbar(true, false, false);
+            }
+            break;
     }
 }
 
@@ -160,27 +222,41 @@ bool TunnelController::Createtunnel(const TunnelRecord& record, const QString& U
     settings.localPort = record.LocalPort;
     settings.destHost = record.RemoteHost;
     settings.destPort = record.RemotePort;
+    settings.keepAliveSeconds = m_supervision.keepAliveSeconds;
+    settings.keepAliveCount = m_supervision.keepAliveCount;
+    settings.reconnect = m_supervision.reconnect && !m_supervision.noReconnect.contains(record.ID);
 
     auto* client = new TunnelClient(record.ID, settings, this);
     m_newtunnelNEW = client;
     client->forward().setAuthPrompts(uiThreadPrompts(this, m_ui, [this] { return !m_connectCancelled && !m_walkCancelled; }));
-    emit stateChanged(record.ID, Connecting);
+    setState(record.ID, Status{Connecting, 0, 0, QString()});
     Result started = connectOffThread(*client, contextText(record));
     if (m_connectCancelled || (!started && started.error() == SshForward::cancelledText())) {
         // Stopped (Stop, Stop All, or the window closes) while it connected: given up without a message.
         m_connectCancelled = false;
         removeTunnel(record.ID);
-        emit stateChanged(record.ID, Stopped);
         return false;
     }
     if (started) {
         auto* channel = new TunnelChannel(record.ID, client, this);
         m_newtunnelNEWChannel = channel;
-        started = channel->connectChannel();
+        // Events of the relay thread come to this thread; a reconnect checks the stored key and never asks.
+        const quint64 serial = client->serial();
+        const qint64 id = record.ID;
+        const QString name = record.TunnelName;
+        const QString context = contextText(record);
+        started = channel->connectChannel(
+            [this, id, serial, name, context](const ForwardEvent& event) {
+                QMetaObject::invokeMethod(
+                    this, [=, this] { forwardEvent(id, serial, name, context, event); }, Qt::QueuedConnection);
+            },
+            [this, context](const QString& host, ssh_key key) {
+                return m_keys.verify(
+                    host, key, [](const QString&) { return false; }, context);
+            });
     }
     if (!started) {
         removeTunnel(record.ID);
-        emit stateChanged(record.ID, Stopped);
         m_ui.log(tr("Tunnel %1 did not start (SSH server %2:%3, local port %4): %5")
                      .arg(record.TunnelName, record.SSHHost)
                      .arg(record.SSHPort)
@@ -190,7 +266,7 @@ bool TunnelController::Createtunnel(const TunnelRecord& record, const QString& U
         return false;
     }
     emit runningChanged(record.ID, true);
-    emit stateChanged(record.ID, Running);
+    setState(record.ID, Status{Running, 0, 0, QString()});
     return true;
 }
 
@@ -218,7 +294,11 @@ bool TunnelController::DeleteAlltunnel() {
     }
     for (qint64 id : ids) {
         emit runningChanged(id, false);
-        emit stateChanged(id, Stopped);
+    }
+    for (qint64 id : m_status.keys()) {
+        if (m_connecting == nullptr || id != m_connectingId) {
+            setState(id, Status{});
+        }
     }
     return true;
 }
@@ -234,10 +314,14 @@ bool TunnelController::TunnelsStart(bool Status, bool All, const TunnelRecord& c
         return DeleteAlltunnel();
     }
     if (All) {
-        bool result = DeleteAlltunnel();
+        // Tunnels that run (or are reconnecting) go on as they are; the failed ones start again.
+        bool result = true;
         for (const TunnelRecord& row : rows) {
             if (m_walkCancelled) {
                 return false;
+            }
+            if (isRunning(row.ID)) {
+                continue;
             }
             if (row.Enable == 1 && !row.SSHUser.trimmed().isEmpty() &&
                 (!row.SSHPassword.trimmed().isEmpty() || m_ui.passwordOptional(row))) {

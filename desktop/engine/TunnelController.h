@@ -1,8 +1,10 @@
 #pragma once
 
+#include <QHash>
 #include <QList>
 #include <QObject>
 #include <QPointer>
+#include <QSet>
 #include <QString>
 
 #include "HostKeyStore.h"
@@ -23,9 +25,27 @@ class TunnelController : public QObject {
     Q_OBJECT
 
 public:
+    // What a tunnel is doing (stateChanged). A reconnecting tunnel still counts as running (its listener
+    // holds the port, Stop stops it); a failed one has stopped and keeps its last error.
+    enum State { Stopped = 0, Connecting = 1, Running = 2, Reconnecting = 3, Failed = 4 };
+
+    struct Status {
+        State state = Stopped;
+        int attempt = 0;    // Reconnecting: the coming attempt
+        int nextTryMs = 0;  // Reconnecting: the delay before it
+        QString error;      // Reconnecting: the last error; Failed: why it ended
+    };
+
+    // How running tunnels are watched and brought back.
+    struct Supervision {
+        bool reconnect = true;     // "Reconnect dropped tunnels"
+        QSet<qint64> noReconnect;  // tunnels left down when they drop
+        int keepAliveSeconds = 15;
+        int keepAliveCount = 3;
+        bool operator==(const Supervision&) const = default;
+    };
+
     // Enabled state of the three toolbar buttons.
-    // What a tunnel is doing (stateChanged).
-    enum State { Stopped = 0, Connecting = 1, Running = 2 };
 
     struct Toolbar {
         bool startAll = true;
@@ -36,6 +56,15 @@ public:
 
     TunnelController(HostKeyStore& keys, TunnelUi& ui, QObject* parent = nullptr);
     ~TunnelController() override;
+
+    // Applies to tunnels started from now on.
+    void setSupervision(const Supervision& supervision) { m_supervision = supervision; }
+    const Supervision& supervision() const { return m_supervision; }
+    // Every running tunnel asks its server for an answer now (after the network changed).
+    void checkSessionsNow();
+    Status status(qint64 id) const { return m_status.value(id); }
+    // Tunnels in a state (Running counts the ones whose session is up).
+    int countIn(State state) const;
 
     // Start the tunnel with the given credentials, or the record's where they are blank after trimming.
     bool Createtunnel(const TunnelRecord& record, const QString& User, const QString& Pass);
@@ -89,11 +118,17 @@ signals:
     void toolbarChanged();
     void busyChanged(bool busy);
     void stateChanged(qint64 id, int state);
+    // A running tunnel lost its session / got it back (for the tray).
+    void tunnelDropped(qint64 id, const QString& name, const QString& reason);
+    void tunnelRestored(qint64 id, const QString& name);
 
 private:
     Result connectOffThread(TunnelClient& client, const QString& context);
     bool askOnUiThread(const QString& text);
-    void removeTunnel(qint64 id);
+    void removeTunnel(qint64 id, State endState = Stopped, const QString& error = QString());
+    void setState(qint64 id, const Status& status);
+    void forwardEvent(qint64 id, quint64 serial, const QString& name, const QString& context,
+                      const ForwardEvent& event);
     void setToolbar(bool startAll, bool restartAll, bool stopAll);
     void enableStopAllAndRestartAll();
     template <typename F>
@@ -115,4 +150,6 @@ private:
     bool m_credentialsObtained = false;
     int m_busy = 0;
     Toolbar m_toolbar;
+    Supervision m_supervision;
+    QHash<qint64, Status> m_status;  // tunnels not stopped
 };

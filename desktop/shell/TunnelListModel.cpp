@@ -2,6 +2,7 @@
 
 #include <QBrush>
 #include <QCoreApplication>
+#include <QFont>
 
 #include "SqlDatabase.h"
 #include "StoreSql.h"
@@ -27,7 +28,11 @@ const ColumnInfo kColumns[] = {
     {"RemoteMAC", QT_TRANSLATE_NOOP("TunnelListModel", "Remote Mac"), 0},
     {"Enable", QT_TRANSLATE_NOOP("TunnelListModel", "Enable"), 6},
     {"Remark", nullptr, 30},
+    {"", QT_TRANSLATE_NOOP("TunnelListModel", "State"), 30},
 };
+
+const QColor kReconnecting(0xB3, 0x50, 0x00);  // dark orange
+const QColor kFailed(0x80, 0x80, 0x80);
 
 bool isNumeric(int column) {
     return column == TunnelListModel::ID || column == TunnelListModel::LocalPort ||
@@ -92,6 +97,38 @@ void TunnelListModel::setConnectingId(qint64 id) {
     }
 }
 
+void TunnelListModel::setStatus(qint64 id, const RowStatus& status) {
+    if (status.state == Stopped) {
+        m_status.remove(id);
+    } else {
+        m_status.insert(id, status);
+    }
+    if (const int row = rowOfId(id); row >= 0) {
+        emit dataChanged(index(row, 0), index(row, ColumnCount - 1));
+    }
+}
+
+QString TunnelListModel::stateText(const RowStatus& status) {
+    const auto tr = [](const char* text) { return QCoreApplication::translate("TunnelListModel", text); };
+    const QString error = status.error.section(QLatin1Char('\n'), 0, 0);
+    switch (status.state) {
+        case Connecting:
+            return tr("Connecting…");
+        case Running:
+            return tr("Running");
+        case Reconnecting: {
+            const QString text = tr("Reconnecting (attempt %1, next try in %2 s)")
+                                     .arg(status.attempt)
+                                     .arg(QString::number(status.nextTryMs / 1000.0, 'f', 1));
+            return error.isEmpty() ? text : text + QStringLiteral(": ") + error;
+        }
+        case Failed:
+            return tr("Failed: %1").arg(error);
+        default:
+            return tr("Stopped");
+    }
+}
+
 bool TunnelListModel::isRunning(int row) const {
     return row >= 0 && row < m_visible.size() && m_running.contains(idAt(row));
 }
@@ -136,6 +173,9 @@ QString TunnelListModel::fieldName(int column) {
 }
 
 int TunnelListModel::columnOfField(const QString& field) {
+    if (field.isEmpty()) {
+        return -1;
+    }
     for (int c = 0; c < ColumnCount; ++c) {
         if (field.compare(QLatin1String(kColumns[c].field), Qt::CaseInsensitive) == 0) {
             return c;
@@ -180,8 +220,12 @@ QVariant TunnelListModel::data(const QModelIndex& index, int role) const {
         return QVariant();
     }
     const int column = index.column();
+    const RowStatus status = m_status.value(idAt(index.row()));
     switch (role) {
         case Qt::DisplayRole: {
+            if (column == State) {
+                return stateText(status);
+            }
             const QVariant v = value(m_visible[index.row()], column);
             if (column == Enable) {
                 if (v.isNull()) {
@@ -196,8 +240,27 @@ QVariant TunnelListModel::data(const QModelIndex& index, int role) const {
             return TunnelFilter::fieldText(v);
         }
         case Qt::ForegroundRole:
+            if (status.state == Reconnecting) {
+                return QBrush(kReconnecting);
+            }
+            if (status.state == Failed) {
+                return QBrush(kFailed);
+            }
             if (isRunning(index.row())) {
                 return QBrush(Qt::red);
+            }
+            return QVariant();
+        case Qt::FontRole:
+            if (status.state == Reconnecting || (status.state == Failed && column == State)) {
+                QFont font;
+                font.setItalic(status.state == Reconnecting);
+                font.setBold(status.state == Failed);
+                return font;
+            }
+            return QVariant();
+        case Qt::ToolTipRole:
+            if (column == State && !status.error.isEmpty()) {
+                return status.error;
             }
             return QVariant();
         case Qt::TextAlignmentRole:

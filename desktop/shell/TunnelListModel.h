@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QAbstractTableModel>
+#include <QHash>
 #include <QSet>
 #include <QStringList>
 
@@ -14,7 +15,8 @@
 class SqlDatabase;
 
 // The tunnel list behind the main window's grid: the rows of the tunnel list query in its current order,
-// narrowed by the search filter while filtering is on. Rows of running tunnels are drawn in red.
+// narrowed by the search filter while filtering is on. Rows of running tunnels are drawn in red, rows of
+// reconnecting ones in dark orange italics, failed ones in grey; the last column tells each tunnel's state.
 class TunnelListModel : public QAbstractTableModel {
     Q_OBJECT
 
@@ -33,7 +35,17 @@ public:
         RemoteMAC,
         Enable,
         Remark,
+        State,
         ColumnCount
+    };
+
+    // A tunnel's state as the engine tells it (the same numbers as TunnelController::State).
+    enum RowState { Stopped = 0, Connecting = 1, Running = 2, Reconnecting = 3, Failed = 4 };
+    struct RowStatus {
+        int state = Stopped;
+        int attempt = 0;    // Reconnecting: the coming attempt
+        int nextTryMs = 0;  // Reconnecting: its delay
+        QString error;      // Reconnecting: the last error; Failed: why (shown as the cell's tip)
     };
 
     explicit TunnelListModel(QObject* parent = nullptr);
@@ -53,6 +65,10 @@ public:
     void setConnectingId(qint64 id);
     qint64 connectingId() const { return m_connecting; }
     bool isRunning(int row) const;
+    void setStatus(qint64 id, const RowStatus& status);
+    RowStatus status(qint64 id) const { return m_status.value(id); }
+    // The State column's words for a status, in the current language.
+    static QString stateText(const RowStatus& status);
 
     // The record shown in a row (after filtering), or nullopt.
     std::optional<TunnelRecord> record(int row) const;
@@ -88,4 +104,5 @@ private:
     bool m_filtering = false;
     QSet<qint64> m_running;
     qint64 m_connecting = 0;
+    QHash<qint64, RowStatus> m_status;  // tunnels not stopped
 };

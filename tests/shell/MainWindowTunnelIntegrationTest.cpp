@@ -2,10 +2,12 @@
 // the destination: the Functions menu, the toolbar, the start after the log-in, Remove and closing.
 #include <QAction>
 #include <QBrush>
+#include <QFont>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSettings>
 #include <QSignalSpy>
 #include <QTableView>
 #include <QTcpServer>
@@ -551,6 +553,102 @@ TEST_F(MainWindowTunnelIntegrationTest, RemoveAllWithRunningTunnelsLeavesNoStopO
     EXPECT_FALSE(isListening(b.LocalPort));
     EXPECT_FALSE(w->action("tbtnRestart")->isEnabled());
     EXPECT_FALSE(w->action("tbtnStop")->isEnabled());
+}
+
+}  // namespace
+
+namespace {
+
+// The State column (shown last) and the row styles follow a tunnel through its states, in both languages,
+// and the status bar counts the tunnels in each.
+TEST_F(MainWindowTunnelIntegrationTest, StateColumnAndRowStylesFollowTheTunnel) {
+    const TunnelRecord t = addTunnel(QStringLiteral("kept"));
+    const TunnelRecord idle = addTunnel(QStringLiteral("idle"));
+    {
+        // The tests' keep-alive: 1 s x 3 (the window reads it when it is built).
+        QSettings settings(QStringLiteral("Drennic Software"), QStringLiteral("Tarnwick"));
+        settings.setValue(QStringLiteral("KeepAliveInterval"), 1);
+        settings.setValue(QStringLiteral("KeepAliveCount"), 3);
+    }
+    open();
+    w->show();
+    TunnelListModel* model = w->tunnelModel();
+    EXPECT_EQ(model->columnCount() - 1, int(TunnelListModel::State));
+    EXPECT_FALSE(w->grid()->isColumnHidden(TunnelListModel::State));
+    auto* counts = w->findChild<QLabel*>(QStringLiteral("StatusTunnels"));
+    ASSERT_TRUE(counts);
+
+    struct Look {
+        QString en, bg;  // the start of the State cell's text
+        QColor color;    // of the whole row; invalid: the default
+        bool italic;
+    };
+    const auto expectLook = [&](qint64 id, const Look& look, const QString& countsEn, const QString& countsBg) {
+        for (const int language : {0, 1}) {
+            SCOPED_TRACE(language);
+            Translations::apply(language);
+            QCoreApplication::processEvents();  // the window re-labels itself
+            EXPECT_EQ(model->headerData(TunnelListModel::State, Qt::Horizontal).toString(),
+                      language == 0 ? QStringLiteral("State") : QStringLiteral("Състояние"));
+            const QModelIndex state = model->index(model->rowOfId(id), TunnelListModel::State);
+            const QString text = state.data().toString();
+            EXPECT_TRUE(text.startsWith(language == 0 ? look.en : look.bg)) << text.toStdString();
+            for (const int column : {int(TunnelListModel::TunnelName), int(TunnelListModel::State)}) {
+                const QModelIndex cell = model->index(state.row(), column);
+                const QVariant brush = cell.data(Qt::ForegroundRole);
+                EXPECT_EQ(brush.isValid() ? brush.value<QBrush>().color() : QColor(), look.color) << column;
+                EXPECT_EQ(cell.data(Qt::FontRole).value<QFont>().italic(), look.italic) << column;
+            }
+            EXPECT_EQ(counts->text(), language == 0 ? countsEn : countsBg);
+            EXPECT_EQ(counts->isVisibleTo(w.get()), countsEn != QStringLiteral("0 running, 0 reconnecting, 0 failed"));
+        }
+        Translations::apply(0);
+    };
+    const auto waitFor = [&](TunnelController::State state) {
+        return QTest::qWaitFor([&] { return w->tunnels().status(t.ID).state == state; }, 30000);
+    };
+
+    expectLook(idle.ID, {QStringLiteral("Stopped"), QStringLiteral("Спрян"), QColor(), false},
+               QStringLiteral("0 running, 0 reconnecting, 0 failed"),
+               QStringLiteral("0 работят, 0 се свързват отново, 0 неуспешни"));
+    select(t.ID);
+    w->action("PStart")->trigger();
+    ASSERT_TRUE(w->tunnels().isRunning(t.ID));
+    expectLook(t.ID, {QStringLiteral("Running"), QStringLiteral("Работи"), QColor(Qt::red), false},
+               QStringLiteral("1 running, 0 reconnecting, 0 failed"),
+               QStringLiteral("1 работят, 0 се свързват отново, 0 неуспешни"));
+
+    m_sshd.kill();
+    ASSERT_TRUE(waitFor(TunnelController::Reconnecting));
+    expectLook(t.ID,
+               {QStringLiteral("Reconnecting (attempt "), QStringLiteral("Повторно свързване (опит "),
+                QColor(0xB3, 0x50, 0x00), true},
+               QStringLiteral("0 running, 1 reconnecting, 0 failed"),
+               QStringLiteral("0 работят, 1 се свързват отново, 0 неуспешни"));
+    EXPECT_EQ(logLines().filter(QStringLiteral("Tunnel kept dropped: ")).size(), 1);
+    EXPECT_EQ(logLines().filter(QStringLiteral("Tunnel kept: reconnecting, attempt 1 in ")).size(), 1);
+
+    // Back with another key: refused without a question, the tunnel ends.
+    ASSERT_TRUE(m_sshd.start(true).isEmpty());
+    ASSERT_TRUE(waitFor(TunnelController::Failed));
+    expectLook(t.ID, {QStringLiteral("Failed: "), QStringLiteral("Неуспешен: "), QColor(0x80, 0x80, 0x80), false},
+               QStringLiteral("0 running, 0 reconnecting, 1 failed"),
+               QStringLiteral("0 работят, 0 се свързват отново, 1 неуспешни"));
+    const QModelIndex failed = model->index(model->rowOfId(t.ID), TunnelListModel::State);
+    EXPECT_TRUE(failed.data(Qt::ToolTipRole).toString().contains(QStringLiteral("presented a different key")));
+    EXPECT_TRUE(failed.data(Qt::FontRole).value<QFont>().bold());
+    EXPECT_EQ(hooked.asked().size(), 1);  // the first start's question only
+    EXPECT_FALSE(w->tunnels().isRunning(t.ID));
+    EXPECT_TRUE(w->action("tbtnStart")->isEnabled());
+
+    // Stop clears it.
+    w->action("PStop")->trigger();
+    expectLook(t.ID, {QStringLiteral("Stopped"), QStringLiteral("Спрян"), QColor(), false},
+               QStringLiteral("0 running, 0 reconnecting, 0 failed"),
+               QStringLiteral("0 работят, 0 се свързват отново, 0 неуспешни"));
+    QSettings(QStringLiteral("Drennic Software"), QStringLiteral("Tarnwick"))
+        .remove(QStringLiteral("KeepAliveInterval"));
+    QSettings(QStringLiteral("Drennic Software"), QStringLiteral("Tarnwick")).remove(QStringLiteral("KeepAliveCount"));
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QThread>
@@ -92,7 +93,7 @@ QString SshdServer::hostKeyFile(bool otherKey) const {
     return m_dir.filePath(otherKey ? QStringLiteral("host_ed25519") : QStringLiteral("host_rsa"));
 }
 
-QString SshdServer::start(bool otherKey) {
+QString SshdServer::start(bool otherKey, const QString& extraConfig) {
     stop();
     if (const QString why = unavailableReason(); !why.isEmpty())
         return why;
@@ -130,7 +131,7 @@ QString SshdServer::start(bool otherKey) {
             keys.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
                                 QFileDevice::ReadOther);
         }
-        const QString text = QStringLiteral(
+        QString text = QStringLiteral(
                                  "Port %1\nListenAddress 127.0.0.1\nHostKey %2\nPidFile %3\nUsePAM %5\n"
                                  "PasswordAuthentication %6\nKbdInteractiveAuthentication %5\n"
                                  "PubkeyAuthentication %7\nPermitRootLogin no\nAllowUsers %4\n"
@@ -141,6 +142,8 @@ QString SshdServer::start(bool otherKey) {
                                       m_dir.filePath(QStringLiteral("sshd.pid")), userName(),
                                       yesNo(m_logins.keyboardInteractive), yesNo(m_logins.password),
                                       yesNo(!m_logins.authorizedKeys.isEmpty()), authorizedKeys);
+        if (!extraConfig.isEmpty())
+            text += extraConfig + QLatin1Char('\n');
         f.write(text.toUtf8());
         f.write(m_extraConfig.toUtf8() + '\n');
         f.close();
@@ -166,6 +169,52 @@ QString SshdServer::start(bool otherKey) {
             break;  // a fixed port (restart) that does not come up
     }
     return QStringLiteral("sshd did not come up");
+}
+
+QList<qint64> SshdServer::descendants() const {
+    QHash<qint64, qint64> parentOf;
+    const QStringList entries = QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    for (const QString& entry : entries) {
+        bool numeric = false;
+        const int pid = entry.toInt(&numeric);
+        if (!numeric)
+            continue;
+        QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+        if (!stat.open(QIODevice::ReadOnly))
+            continue;
+        const QByteArray text = stat.readAll();
+        const QList<QByteArray> fields = text.mid(text.lastIndexOf(')') + 2).split(' ');
+        if (fields.size() > 1)
+            parentOf.insert(pid, fields.at(1).toLongLong());
+    }
+    QList<qint64> found;
+    QList<qint64> level{m_process.processId()};
+    while (!level.isEmpty()) {
+        QList<qint64> next;
+        for (auto it = parentOf.cbegin(); it != parentOf.cend(); ++it) {
+            if (level.contains(it.value()))
+                next << it.key();
+        }
+        found = next + found;
+        level = next;
+    }
+    return found;
+}
+
+void SshdServer::signalSessions(int signal) {
+    if (m_process.state() == QProcess::NotRunning)
+        return;
+    for (const qint64 pid : descendants()) {
+        ::kill(pid_t(pid), signal);
+    }
+}
+
+void SshdServer::kill() {
+    if (m_process.state() == QProcess::NotRunning)
+        return;
+    signalSessions(SIGKILL);
+    m_process.kill();
+    m_process.waitForFinished(5000);
 }
 
 void SshdServer::stop() {

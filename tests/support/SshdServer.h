@@ -32,15 +32,24 @@ public:
     void setLogins(const Logins& logins) { m_logins = logins; }
 
     // Starts sshd with its first host key (an RSA key) or, with otherKey, a different one (ed25519) on
-    // the same port. Returns an empty string or the reason of the failure.
-    QString start(bool otherKey = false);
+    // the same port; `extraConfig` lines are added to its configuration (e.g. "DenyUsers name"). Returns an
+    // empty string or the reason of the failure.
+    QString start(bool otherKey = false, const QString& extraConfig = QString());
     // Stops sshd and every session it serves.
     void stop();
+    // Kills sshd and its sessions with SIGKILL, as a crash or power loss of the server would (the
+    // kernel still closes their sockets).
+    void kill();
+    // Sends a signal to every process serving a session (SIGSTOP: the server stops answering).
+    void signalSessions(int signal);
 
     int port() const { return m_port; }
     QString hostKeyFile(bool otherKey = false) const;
 
 private:
+    // Every process below sshd's, deepest first.
+    QList<qint64> descendants() const;
+
     QTemporaryDir m_dir;
     QProcess m_process;
     int m_port = 0;
