@@ -212,29 +212,7 @@ void SshdServer::signalSessions(int signal) {
 void SshdServer::kill() {
     if (m_process.state() == QProcess::NotRunning)
         return;
-    // Stop the listener first so that it cannot fork a session for a client that connects meanwhile (such a
-    // session would outlive the kill and keep serving), then kill the sessions until none is left (one may
-    // fork a child of its own while it dies), then the listener.
-    const pid_t master = pid_t(m_process.processId());
-    ::kill(master, SIGSTOP);
-    for (int round = 0; round < 50; ++round) {
-        const QList<qint64> sessions = descendants();
-        int alive = 0;
-        for (const qint64 pid : sessions) {
-            QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
-            if (!stat.open(QIODevice::ReadOnly))
-                continue;
-            const QByteArray text = stat.readAll();
-            const QByteArray state = text.mid(text.lastIndexOf(')') + 2, 1);
-            if (state == "Z")
-                continue;  // dead, waiting for the stopped listener to reap it
-            ::kill(pid_t(pid), SIGKILL);
-            ++alive;
-        }
-        if (alive == 0)
-            break;
-        QThread::msleep(10);
-    }
+    signalSessions(SIGKILL);
     m_process.kill();
     m_process.waitForFinished(5000);
 }
