@@ -212,8 +212,25 @@ void SshdServer::signalSessions(int signal) {
 void SshdServer::kill() {
     if (m_process.state() == QProcess::NotRunning)
         return;
-    signalSessions(SIGKILL);
-    m_process.kill();
+    // Freeze sshd and every process it forked before killing any of them: a process that forks while it is
+    // being frozen shows its child in the next listing, and a frozen process can neither fork nor lose a
+    // child to init, so no session escapes the kill and keeps serving.
+    QList<qint64> frozen{m_process.processId()};
+    ::kill(pid_t(frozen.first()), SIGSTOP);
+    for (int round = 0; round < 50; ++round) {
+        bool grown = false;
+        for (const qint64 pid : descendants()) {
+            if (!frozen.contains(pid)) {
+                ::kill(pid_t(pid), SIGSTOP);
+                frozen << pid;
+                grown = true;
+            }
+        }
+        if (!grown)
+            break;
+    }
+    for (const qint64 pid : frozen)
+        ::kill(pid_t(pid), SIGKILL);
     m_process.waitForFinished(5000);
 }
 
