@@ -29,13 +29,17 @@ fi
 export TARNWICK_TEST_SSH_PASSWORD
 relay="$build/bin/delay_relay"
 [[ -x "$bin" && -x "$freeports" && -x "$relay" ]] || { echo "missing $bin or $relay (build first)"; exit 1; }
+# shellcheck source=bench/lib/sshd.sh
+source "$root/bench/lib/sshd.sh"
 
 home=$(getent passwd "$user" | cut -d: -f6)
 tmp=$(mktemp -d /tmp/files-bench.XXXXXX)
 folder=$(mktemp -d "$home/files-bench.XXXXXX")
 pids=()
+sshd_main=
 cleanup() {
     for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
+    sshd_stop "$sshd_main"
     wait 2>/dev/null || true
     rm -rf "$tmp" "$folder"
 }
@@ -49,29 +53,9 @@ if part listing; then
 fi
 
 ssh_port=$("$freeports" freeports 1)
-ssh-keygen -q -t ed25519 -N '' -f "$tmp/host_key"
-mkdir -p /run/sshd
-cat >"$tmp/sshd_config" <<CFG
-Port $ssh_port
-ListenAddress 127.0.0.1
-HostKey $tmp/host_key
-PidFile $tmp/sshd.pid
-UsePAM no
-PasswordAuthentication yes
-KbdInteractiveAuthentication no
-PubkeyAuthentication no
-AllowUsers $user
-StrictModes no
-AuthorizedKeysFile none
-LogLevel ERROR
-Subsystem sftp internal-sftp
-CFG
-/usr/sbin/sshd -D -e -f "$tmp/sshd_config" 2>"$tmp/sshd.log" &
-pids+=($!)
-for ((i = 0; i < 400; i++)); do
-    (exec 3<>"/dev/tcp/127.0.0.1/$ssh_port") 2>/dev/null && break
-    sleep 0.05
-done
+sshd_setup "$tmp/sshd" "$ssh_port" "$user" "Subsystem sftp internal-sftp"
+sshd_start "$tmp/sshd"
+sshd_main=$sshd_pid
 
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", (b > 0 ? a / b : 0) }'; }
 value() { awk -v k="$1" '$1 == k { print $2 }' "$2"; }
@@ -152,10 +136,7 @@ chown -R "$user:" "$folder"
 relay_port=$("$freeports" freeports 1)
 "$relay" "$relay_port" "$ssh_port" 10 &
 pids+=($!)
-for ((i = 0; i < 200; i++)); do
-    (exec 3<>"/dev/tcp/127.0.0.1/$relay_port") 2>/dev/null && break
-    sleep 0.05
-done
+wait_listen "$relay_port" 10 "${pids[-1]}"
 
 mbs() { awk -v mib="$1" -v s="$2" 'BEGIN { printf "%.0f", (s > 0 ? mib * 1.048576 / s : 0) }'; }
 same() { if [[ -d $1 ]]; then diff -rq "$1" "$2" >/dev/null; else cmp -s "$1" "$2"; fi; }

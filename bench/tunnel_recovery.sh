@@ -27,6 +27,8 @@ if [[ -z "${TARNWICK_TEST_SSH_PASSWORD:-}" ]]; then
 fi
 export TARNWICK_TEST_SSH_PASSWORD
 [[ -x "$bin" && -x "$ports_bin" ]] || { echo "missing $bin or $ports_bin (build first)"; exit 1; }
+# shellcheck source=bench/lib/sshd.sh
+source "$root/bench/lib/sshd.sh"
 
 tmp=$(mktemp -d /tmp/tunnel-recovery.XXXXXX)
 pids=()
@@ -37,62 +39,18 @@ cleanup() {
     [[ -n "$sshd_pid" ]] && signal_tree CONT "$sshd_pid"
     for g in "${groups[@]}"; do kill -- "-$g" 2>/dev/null; done
     for p in "${pids[@]}"; do kill "$p" 2>/dev/null; done
-    [[ -n "$sshd_pid" ]] && { signal_tree KILL "$sshd_pid"; kill -KILL "$sshd_pid" 2>/dev/null; }
+    sshd_stop "$sshd_pid"
     wait 2>/dev/null
     rm -rf "$tmp"
 }
 trap cleanup EXIT
 
-# Sends a signal to every process below the given one (not to it).
-signal_tree() { # SIGNAL PID
-    local child
-    for child in $(ps -o pid= --ppid "$2"); do
-        signal_tree "$1" "$child"
-        kill "-$1" "$child" 2>/dev/null || true
-    done
-}
-
 mapfile -t ports < <("$ports_bin" freeports 6)
 ssh_port=${ports[0]} ours=${ports[1]} loop=${ports[2]} plain=${ports[3]} ours_d=${ports[4]} ssh_d=${ports[5]}
 
-wait_listen() { # port [seconds]
-    local i
-    for ((i = 0; i < ${2:-20} * 20; i++)); do
-        (exec 3<>"/dev/tcp/127.0.0.1/$1") 2>/dev/null && return 0
-        sleep 0.05
-    done
-    echo "port $1 did not open" >&2
-    return 1
-}
-
-ssh-keygen -q -t ed25519 -N '' -f "$tmp/host_key"
-mkdir -p /run/sshd
-cat >"$tmp/sshd_config" <<CFG
-Port $ssh_port
-ListenAddress 127.0.0.1
-HostKey $tmp/host_key
-PidFile $tmp/sshd.pid
-UsePAM no
-PasswordAuthentication yes
-KbdInteractiveAuthentication no
-PubkeyAuthentication no
-AllowUsers $user
-AllowTcpForwarding yes
-StrictModes no
-AuthorizedKeysFile none
-MaxStartups 200
-LogLevel ERROR
-CFG
-start_sshd() {
-    /usr/sbin/sshd -D -e -f "$tmp/sshd_config" 2>>"$tmp/sshd.log" &
-    sshd_pid=$!
-    wait_listen "$ssh_port"
-}
-kill_sshd() {
-    signal_tree KILL "$sshd_pid"
-    kill -KILL "$sshd_pid" 2>/dev/null || true
-    wait "$sshd_pid" 2>/dev/null || true
-}
+sshd_setup "$tmp/sshd" "$ssh_port" "$user" "AllowTcpForwarding yes" "MaxStartups 200"
+start_sshd() { sshd_start "$tmp/sshd"; }
+kill_sshd() { sshd_stop "$sshd_pid"; }
 start_sshd
 
 # The destination: an echo server (socat, one process per connection).
@@ -101,6 +59,7 @@ socat "TCP-LISTEN:$echo_port,bind=127.0.0.1,reuseaddr,fork" EXEC:cat >/dev/null 
 pids+=($!)
 wait_listen "$echo_port"
 
+# shellcheck disable=SC2016 # expanded by the askpass script
 printf '#!/bin/sh\nprintf "%%s\\n" "$TARNWICK_TEST_SSH_PASSWORD"\n' >"$tmp/askpass"
 chmod 0700 "$tmp/askpass"
 ssh_args() { # local_port [options...]
@@ -133,6 +92,7 @@ ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", (b > 0 ? a / b : 0) }'
 if [[ $parts == *" recovery "* ]]; then
     start_ours "$ours" "$tmp/ours.events"
     # autossh-style supervision: the same back-off without jitter, reset after a run that lasted.
+    # shellcheck disable=SC2016 # the loop's own variables expand in its shell
     setsid bash -c '
         delay=1
         while :; do
@@ -143,6 +103,7 @@ if [[ $parts == *" recovery "* ]]; then
             delay=$(( delay * 2 > 60 ? 60 : delay * 2 ))
         done' &
     groups+=($!)
+    # shellcheck disable=SC2046 # ssh_args prints words
     setsid ssh $(ssh_args "$plain") </dev/null >/dev/null 2>>"$tmp/plain.log" &
     pids+=($!)
     wait_listen "$loop"
@@ -178,16 +139,17 @@ fi
 
 if [[ $parts == *" detection "* ]]; then
     start_ours "$ours_d" "$tmp/ours_d.events"
+    # shellcheck disable=SC2046 # ssh_args prints words
     setsid ssh $(ssh_args "$ssh_d" -o ServerAliveInterval=15 -o ServerAliveCountMax=3) </dev/null >/dev/null 2>>"$tmp/alive.log" &
     ssh_pid=$!
-    pids+=($ssh_pid)
+    pids+=("$ssh_pid")
     wait_listen "$ssh_d"
     "$bin" flow "$ours_d" 10 >/dev/null
     "$bin" flow "$ssh_d" 10 >/dev/null
     sleep 1
     t0=$(now)
     signal_tree STOP "$sshd_pid"
-    t_ours= t_ssh=
+    t_ours='' t_ssh=''
     for ((i = 0; i < 1500; i++)); do
         if [[ -z $t_ours ]] && grep -q '^dropped' "$tmp/ours_d.events"; then
             t_ours=$(secs "$(awk '/^dropped/ { print $2; exit }' "$tmp/ours_d.events")" "$t0")
