@@ -12,6 +12,7 @@ packages=(
     qtkeychain-qt6-dev qt6-translations-l10n
     openssh-server dnsmasq iperf3 socat xvfb xauth iputils-ping
     wakeonlan iputils-arping net-tools
+    jq iproute2
     dbus-daemon gnome-keyring
 )
 
