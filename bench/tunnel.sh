@@ -303,7 +303,7 @@ client_figure() { # name mode unit format args...: one line, times (lower is bet
 }
 
 if [[ $parts == *" echo "* ]]; then
-    extra_text=", every byte intact in each run counted" client_figure tunnel_echo_200x1MiB concurrent s %.3f 200 1048576
+    extra_text=", every byte intact" client_figure tunnel_echo_200x1MiB concurrent s %.3f 200 1048576
 fi
 if [[ $parts == *" latency "* ]]; then
     client_figure tunnel_connect_echo_close_median latency us %.1f 1000

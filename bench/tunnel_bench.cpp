@@ -19,8 +19,10 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <iostream>
 #include <memory>
 #include <string>
@@ -62,7 +64,9 @@ int connectTo(int port, bool nonblocking) {
     addr.sin_port = htons(uint16_t(port));
     addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     if (::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof(addr)) != 0) {
+        const int err = errno;
         ::close(fd);
+        errno = err;
         return -1;
     }
     if (nonblocking)
@@ -127,7 +131,7 @@ int concurrent(int port, int connections, long bytes) {
     for (int i = 0; i < connections; ++i) {
         const int fd = connectTo(port, true);
         if (fd < 0) {
-            std::cerr << "connect failed" << std::endl;
+            std::cerr << "connection " << i << ": connect failed: " << std::strerror(errno) << std::endl;
             return 1;
         }
         conns.push_back({fd});
@@ -141,7 +145,7 @@ int concurrent(int port, int connections, long bytes) {
             fds[i] = {ev ? c.fd : -1, ev, 0};
         }
         if (::poll(fds.data(), fds.size(), 30000) <= 0) {
-            std::cerr << "stalled" << std::endl;
+            std::cerr << "stalled: nothing moved for 30 s on " << open << " open connections" << std::endl;
             return 1;
         }
         for (size_t i = 0; i < conns.size(); ++i) {
@@ -192,15 +196,25 @@ int latency(int port, int count) {
     for (int i = 0; i < count; ++i) {
         const auto start = Clock::now();
         const int fd = connectTo(port, false);
-        if (fd < 0)
+        if (fd < 0) {
+            std::cerr << "connection " << i << ": connect failed: " << std::strerror(errno) << std::endl;
             return 1;
-        if (::send(fd, out, sizeof(out), MSG_NOSIGNAL) != ssize_t(sizeof(out)))
+        }
+        if (::send(fd, out, sizeof(out), MSG_NOSIGNAL) != ssize_t(sizeof(out))) {
+            std::cerr << "connection " << i << ": send failed: " << std::strerror(errno) << std::endl;
+            ::close(fd);
             return 1;
+        }
         size_t got = 0;
         while (got < sizeof(in)) {
             const ssize_t r = ::recv(fd, in + got, sizeof(in) - got, 0);
-            if (r <= 0)
+            if (r <= 0) {
+                std::cerr << "connection " << i << ": "
+                          << (r == 0 ? "closed after " + std::to_string(got) + " of 64 bytes" : std::strerror(errno))
+                          << std::endl;
+                ::close(fd);
                 return 1;
+            }
             got += size_t(r);
         }
         ::close(fd);
