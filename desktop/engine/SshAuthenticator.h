@@ -9,19 +9,7 @@
 #include <functional>
 
 #include "Result.h"
-
-// One question of a keyboard-interactive log-in, as the server sends it.
-struct SshQuestion {
-    QString text;
-    bool echo = false;
-};
-
-// The server's questions of one keyboard-interactive round.
-struct SshQuestions {
-    QString name;
-    QString instruction;
-    QList<SshQuestion> questions;
-};
+#include "SshQuestions.h"
 
 // What a log-in may ask the user. Both run on the connecting thread and return false when the user cancels
 // (or when nobody can be asked: an empty function).

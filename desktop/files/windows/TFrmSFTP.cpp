@@ -365,6 +365,7 @@ void TFrmSFTP::startSession(const SftpTarget& target) {
     m_session = new SftpSession(target, this);
     connect(m_session, &SftpSession::hostKeyQuestion, this, &TFrmSFTP::askHostKey);
     connect(m_session, &SftpSession::passphraseQuestion, this, &TFrmSFTP::askPassphrase);
+    connect(m_session, &SftpSession::loginQuestions, this, &TFrmSFTP::askLoginQuestions);
     connect(m_session, &SftpSession::listed, this, &TFrmSFTP::remoteListingArrived);
     connect(m_session, &SftpSession::finished, this, &TFrmSFTP::sessionFinished);
     m_ops->attachSession();
@@ -391,6 +392,15 @@ void TFrmSFTP::askPassphrase(const QString& keyFile, bool again) {
     const bool given = Dialogs::instance().exec(*dialog) == QDialog::Accepted;
     if (m_session) {
         m_session->answerPassphrase(given ? std::optional<QString>(dialog->answers().value(0)) : std::nullopt);
+    }
+}
+
+void TFrmSFTP::askLoginQuestions(const SshQuestions& questions) {
+    QWidget* owner = isVisible() || !parentWidget() ? this : parentWidget();
+    LoginQuestionsDialog dialog(questions.intro(), LoginQuestionsDialog::questionsOf(questions.questions), owner);
+    const bool given = Dialogs::instance().exec(dialog) == QDialog::Accepted;
+    if (m_session) {
+        m_session->answerQuestions(given ? std::optional<QStringList>(dialog.answers()) : std::nullopt);
     }
 }
 

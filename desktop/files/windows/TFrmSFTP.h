@@ -7,6 +7,7 @@
 #include "FileRow.h"
 #include "Result.h"
 #include "SftpTarget.h"
+#include "SshQuestions.h"
 
 class FileActions;
 class FileOperations;
@@ -119,6 +120,7 @@ private:
     void sessionFinished(quint64 request, const Result& result);
     void askHostKey(const QString& text);
     void askPassphrase(const QString& keyFile, bool again);
+    void askLoginQuestions(const SshQuestions& questions);
     void Refresh();
     void AddBookmark();
     void DeleteAllBookmarks();
