@@ -27,6 +27,7 @@
 #include "FileTexts.h"
 #include "LocalFolderLoader.h"
 #include "LocalLister.h"
+#include "MenuSplitButton.h"
 #include "PathTreePanel.h"
 #include "ProgressPanel.h"
 #include "PropertiesCommands.h"
@@ -123,28 +124,16 @@ TFrmSFTP::~TFrmSFTP() {
 }
 
 void TFrmSFTP::buildTopBar(QHBoxLayout* bar) {
-    bar->addWidget(splitButton("BFile", "PopupFile"));
-    bar->addWidget(splitButton("BEdit", "PopupEdit"));
-    bar->addWidget(splitButton("BSearch", "PopupSearch"));
+    bar->addWidget(menuSplitButton(this, "BFile", menu(QStringLiteral("PopupFile"))));
+    bar->addWidget(menuSplitButton(this, "BEdit", menu(QStringLiteral("PopupEdit"))));
+    bar->addWidget(menuSplitButton(this, "BSearch", menu(QStringLiteral("PopupSearch"))));
     bar->addStretch(1);
-    bar->addWidget(splitButton("BBookmark", "PopupBookmark"));
-    bar->addWidget(splitButton("BSelect", "PopupSelect"));
+    bar->addWidget(menuSplitButton(this, "BBookmark", menu(QStringLiteral("PopupBookmark"))));
+    bar->addWidget(menuSplitButton(this, "BSelect", menu(QStringLiteral("PopupSelect"))));
     auto* about = new QPushButton(this);
     about->setObjectName(QStringLiteral("BAbout"));
     connect(about, &QPushButton::clicked, this, &TFrmSFTP::About);
     bar->addWidget(about);
-}
-
-QToolButton* TFrmSFTP::splitButton(const char* name, const char* menuName) {
-    auto* b = new QToolButton(this);
-    b->setObjectName(QLatin1String(name));
-    b->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    b->setPopupMode(QToolButton::MenuButtonPopup);
-    QMenu* dropDown = menu(QLatin1String(menuName));
-    b->setMenu(dropDown);
-    b->setMinimumWidth(80);
-    connect(b, &QToolButton::clicked, this, [dropDown] { dropDown->popup(QCursor::pos()); });
-    return b;
 }
 
 void TFrmSFTP::wireActions() {

@@ -109,7 +109,6 @@ protected:
 
 private:
     void buildTopBar(class QHBoxLayout* bar);
-    QToolButton* splitButton(const char* name, const char* menuName);
     void wireActions();
     void retranslate();
     void FormClose();
