@@ -56,9 +56,10 @@ bool setUpSftp(const QTemporaryDir& work, QProcess& sftp, QStringList& args) {
     args = {QStringLiteral("-F"), QStringLiteral("/dev/null"),
             // A password through SSH_ASKPASS: -b alone would forbid asking for it.
             QStringLiteral("-o"), QStringLiteral("BatchMode=no"), QStringLiteral("-o"),
-            QStringLiteral("StrictHostKeyChecking=no"), QStringLiteral("-o"), QStringLiteral("UserKnownHostsFile=/dev/null"),
-            QStringLiteral("-o"), QStringLiteral("LogLevel=ERROR"), QStringLiteral("-o"),
-            QStringLiteral("PubkeyAuthentication=no"), QStringLiteral("-o"), QStringLiteral("PreferredAuthentications=password")};
+            QStringLiteral("StrictHostKeyChecking=no"), QStringLiteral("-o"),
+            QStringLiteral("UserKnownHostsFile=/dev/null"), QStringLiteral("-o"), QStringLiteral("LogLevel=ERROR"),
+            QStringLiteral("-o"), QStringLiteral("PubkeyAuthentication=no"), QStringLiteral("-o"),
+            QStringLiteral("PreferredAuthentications=password")};
     return true;
 }
 

@@ -21,9 +21,9 @@
 #include "FileRules.h"
 #include "ScriptedDialogs.h"
 #include "StoreFixture.h"
-#include "TempFolder.h"
 #include "TFrmSFTP.h"
 #include "TFrmSFTPLogin.h"
+#include "TempFolder.h"
 #include "Translations.h"
 
 // A fresh store in a temporary data folder, the scripted dialogs, English again afterwards.

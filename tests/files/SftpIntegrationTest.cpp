@@ -400,9 +400,10 @@ TEST_F(SftpIntegrationTest, TheServersOwnQuestionsAreAnsweredInTheLoginQuestions
     const struct {
         std::optional<QString> answer;  // nullopt: Cancel
         bool shown;
-        QStringList expected;           // in the error box
+        QStringList expected;  // in the error box
     } cases[] = {
-        {QStringLiteral("not the password"), false,
+        {QStringLiteral("not the password"),
+         false,
          {QStringLiteral("Access denied"), QStringLiteral("Methods tried: keyboard-interactive.")}},
         {std::nullopt, false, {QStringLiteral("Log-in cancelled: the server's questions were not answered.")}},
         {SshdServer::password(), true, {}},
@@ -451,7 +452,8 @@ TEST_F(SftpIntegrationTest, TheServersOwnQuestionsAreAnsweredInTheLoginQuestions
             EXPECT_TRUE(boxes.filter(QStringLiteral("Methods tried")).isEmpty()) << boxes.join('\n').toStdString();
         }
         for (const QString& part : c.expected) {
-            EXPECT_EQ(boxes.filter(part).size(), 1) << boxes.join('\n').toStdString() << " lacks " << part.toStdString();
+            EXPECT_EQ(boxes.filter(part).size(), 1)
+                << boxes.join('\n').toStdString() << " lacks " << part.toStdString();
         }
     }
 }
@@ -511,8 +513,8 @@ TEST_F(SftpIntegrationTest, TheTunnelMenusSftpLogsInWithTheTunnelsOwnKeyFile) {
     for (const QString& key : {tunnelKey, strangerKey}) {
         QByteArray out;
         ASSERT_EQ(runProgram(QStringLiteral("ssh-keygen"),
-                             {QStringLiteral("-q"), QStringLiteral("-t"), QStringLiteral("ed25519"), QStringLiteral("-N"),
-                              QString(), QStringLiteral("-f"), key},
+                             {QStringLiteral("-q"), QStringLiteral("-t"), QStringLiteral("ed25519"),
+                              QStringLiteral("-N"), QString(), QStringLiteral("-f"), key},
                              {}, &out),
                   0);
     }
@@ -533,9 +535,9 @@ TEST_F(SftpIntegrationTest, TheTunnelMenusSftpLogsInWithTheTunnelsOwnKeyFile) {
     KeyPathStore keys(start.data().MYAPPPATH());
     const struct {
         const char* name;
-        int keyPortShift;   // the tunnel's SSH port when its key was set, from the server's port
-        QString savedKey;   // kept for host + port + user
-        QString password;   // stored with the tunnel (the server takes none)
+        int keyPortShift;  // the tunnel's SSH port when its key was set, from the server's port
+        QString savedKey;  // kept for host + port + user
+        QString password;  // stored with the tunnel (the server takes none)
         bool shown;
     } cases[] = {
         {"own key", 0, strangerKey, QString(), true},

@@ -35,7 +35,8 @@ bool shoot(QDialog& window, const QString& file, QTextStream& err) {
     QTest::qWait(500);
     QProcess import;
     import.start(QStringLiteral("import"), {QStringLiteral("-window"), QStringLiteral("root"), file});
-    const bool ok = import.waitForFinished(30000) && import.exitStatus() == QProcess::NormalExit && import.exitCode() == 0;
+    const bool ok =
+        import.waitForFinished(30000) && import.exitStatus() == QProcess::NormalExit && import.exitCode() == 0;
     if (!ok) {
         err << "import failed for " << file << ": " << import.readAllStandardError() << '\n';
     }
@@ -58,7 +59,8 @@ int main(int argc, char** argv) {
     }
     const int lang = QString::fromLocal8Bit(argv[1]).toInt();
     const QString prefix = QString::fromLocal8Bit(argv[2]);
-    QSettings(QStringLiteral("Drennic Software"), QStringLiteral("Tarnwick")).setValue(QStringLiteral("Language"), lang);
+    QSettings(QStringLiteral("Drennic Software"), QStringLiteral("Tarnwick"))
+        .setValue(QStringLiteral("Language"), lang);
     Translations::apply(lang);
 
     TDMData data(home.path() + QStringLiteral("/data"));
@@ -103,8 +105,9 @@ int main(int argc, char** argv) {
     std::unique_ptr<LoginQuestionsDialog> passphrase(LoginQuestionsDialog::passphrase(keyFile, true, nullptr));
     ok = shoot(*passphrase, prefix + QStringLiteral("-passphrase.png"), err) && ok;
 
-    LoginQuestionsDialog questions(QStringLiteral("Two-step log-in\nAnswer both questions of gateway.example.org."),
-                                   {{QStringLiteral("Password: "), false}, {QStringLiteral("Verification code: "), true}});
+    LoginQuestionsDialog questions(
+        QStringLiteral("Two-step log-in\nAnswer both questions of gateway.example.org."),
+        {{QStringLiteral("Password: "), false}, {QStringLiteral("Verification code: "), true}});
     ok = shoot(questions, prefix + QStringLiteral("-questions.png"), err) && ok;
     return ok ? 0 : 1;
 }

@@ -660,9 +660,9 @@ TEST_F(NetToolsCommandsTest, RemotePingLogsInWithAnEncryptedKeyOrTheServersQuest
     SshAuthenticator::forgetPassphrases();
     keyFile = folder.path() + QStringLiteral("/id_remote");
     QProcess keygen;
-    keygen.start(QStringLiteral("ssh-keygen"), {QStringLiteral("-q"), QStringLiteral("-t"), QStringLiteral("ed25519"),
-                                                QStringLiteral("-N"), QStringLiteral("osprey"), QStringLiteral("-f"),
-                                                keyFile});
+    keygen.start(QStringLiteral("ssh-keygen"),
+                 {QStringLiteral("-q"), QStringLiteral("-t"), QStringLiteral("ed25519"), QStringLiteral("-N"),
+                  QStringLiteral("osprey"), QStringLiteral("-f"), keyFile});
     ASSERT_TRUE(keygen.waitForFinished(30000) && keygen.exitCode() == 0);
     QFile pub(keyFile + QStringLiteral(".pub"));
     ASSERT_TRUE(pub.open(QIODevice::ReadOnly));

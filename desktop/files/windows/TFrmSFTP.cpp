@@ -18,7 +18,6 @@
 #include <QVBoxLayout>
 
 #include "Dialogs.h"
-#include "LoginQuestionsDialog.h"
 #include "FileActions.h"
 #include "FileListModel.h"
 #include "FileOperations.h"
@@ -27,6 +26,7 @@
 #include "FileTexts.h"
 #include "LocalFolderLoader.h"
 #include "LocalLister.h"
+#include "LoginQuestionsDialog.h"
 #include "MenuSplitButton.h"
 #include "PathTreePanel.h"
 #include "ProgressPanel.h"

@@ -138,8 +138,8 @@ void RemoteHostCommands::start(QWidget* owner, const QString& user, const QStrin
     QApplication::setOverrideCursor(Qt::WaitCursor);
     m_hooks.log(QString());
     const std::optional<TunnelRecord> current = m_hooks.currentTunnel();
-    const RemoteCommand::Target target{current->SSHHost, current->SSHPort, user, password, kTimeoutSeconds,
-                                       m_hooks.keyFile ? m_hooks.keyFile(*current) : QString()};
+    const QString keyFile = m_hooks.keyFile ? m_hooks.keyFile(*current) : QString();
+    const RemoteCommand::Target target{current->SSHHost, current->SSHPort, user, password, kTimeoutSeconds, keyFile};
     auto cancelled = std::make_shared<std::atomic<bool>>(false);
     m_cancel = cancelled;
     HostKeyStore* keys = m_hooks.keys;

@@ -33,9 +33,9 @@ RemoteCommand::Prompts remotePrompts(const NetToolsHooks& hooks, const ToolJob::
                                      std::shared_ptr<std::atomic<bool>> cancelled) {
     RemoteCommand::Prompts prompts;
     prompts.hostKey = [post, cancelled, confirm = hooks.confirmHostKey](const QString& text) {
-        return askOnWindow<bool>(post, *cancelled, [confirm, text]() -> std::optional<bool> {
-                   return confirm && confirm(text);
-               }).value_or(false);
+        return askOnWindow<bool>(post, *cancelled,
+                                 [confirm, text]() -> std::optional<bool> { return confirm && confirm(text); })
+            .value_or(false);
     };
     prompts.login.passphrase = [post, cancelled, ask = hooks.askPassphrase](const QString& keyFile, bool again,
                                                                             QString& passphrase) {
