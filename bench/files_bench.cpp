@@ -35,6 +35,34 @@
 
 namespace {
 
+// OpenSSH's sftp as every anchor runs it: logging in with the test password (TARNWICK_TEST_SSH_PASSWORD) through
+// an SSH_ASKPASS script written in `work`, output dropped, errors in work/sftp.err; `args` gets the options
+// before the batch file, port and destination. False when the script cannot be written.
+bool setUpSftp(const QTemporaryDir& work, QProcess& sftp, QStringList& args) {
+    const QString askpass = work.filePath(QStringLiteral("askpass"));
+    QFile f(askpass);
+    if (!f.open(QIODevice::WriteOnly)) {
+        return false;
+    }
+    f.write("#!/bin/sh\nprintf '%s\\n' \"$TARNWICK_TEST_SSH_PASSWORD\"\n");
+    f.close();
+    f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("SSH_ASKPASS"), askpass);
+    env.insert(QStringLiteral("SSH_ASKPASS_REQUIRE"), QStringLiteral("force"));
+    sftp.setProcessEnvironment(env);
+    sftp.setStandardOutputFile(QProcess::nullDevice());
+    sftp.setStandardErrorFile(work.filePath(QStringLiteral("sftp.err")));
+    args = {QStringLiteral("-F"), QStringLiteral("/dev/null"),
+            // A password through SSH_ASKPASS: -b alone would forbid asking for it.
+            QStringLiteral("-o"), QStringLiteral("BatchMode=no"), QStringLiteral("-o"),
+            QStringLiteral("StrictHostKeyChecking=no"), QStringLiteral("-o"),
+            QStringLiteral("UserKnownHostsFile=/dev/null"), QStringLiteral("-o"), QStringLiteral("LogLevel=ERROR"),
+            QStringLiteral("-o"), QStringLiteral("PubkeyAuthentication=no"), QStringLiteral("-o"),
+            QStringLiteral("PreferredAuthentications=password")};
+    return true;
+}
+
 double statusMiB(const char* key) {
     QFile status(QStringLiteral("/proc/self/status"));
     if (!status.open(QIODevice::ReadOnly)) {
@@ -105,38 +133,21 @@ int remote(int port, const QString& user, const QString& folder) {
     // The anchor: the same folder through OpenSSH's sftp (connect, log in, ls -l, quit).
     QTemporaryDir work;
     const QString batch = work.filePath(QStringLiteral("batch"));
-    const QString askpass = work.filePath(QStringLiteral("askpass"));
     {
         QFile b(batch);
         if (!b.open(QIODevice::WriteOnly)) {
             return 1;
         }
         b.write("ls -l \"" + folder.toUtf8() + "\"\n");
-        QFile a(askpass);
-        if (!a.open(QIODevice::WriteOnly)) {
-            return 1;
-        }
-        a.write("#!/bin/sh\nprintf '%s\\n' \"$TARNWICK_TEST_SSH_PASSWORD\"\n");
-        a.close();
-        a.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     }
     QProcess sftp;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("SSH_ASKPASS"), askpass);
-    env.insert(QStringLiteral("SSH_ASKPASS_REQUIRE"), QStringLiteral("force"));
-    sftp.setProcessEnvironment(env);
-    sftp.setStandardOutputFile(QProcess::nullDevice());
-    sftp.setStandardErrorFile(work.filePath(QStringLiteral("sftp.err")));
+    QStringList args;
+    if (!setUpSftp(work, sftp, args)) {
+        return 1;
+    }
     timer.restart();
-    sftp.start(QStringLiteral("sftp"),
-               {QStringLiteral("-F"), QStringLiteral("/dev/null"),
-                // A password through SSH_ASKPASS: -b alone would forbid asking for it.
-                QStringLiteral("-o"), QStringLiteral("BatchMode=no"), QStringLiteral("-o"),
-                QStringLiteral("StrictHostKeyChecking=no"), QStringLiteral("-o"),
-                QStringLiteral("UserKnownHostsFile=/dev/null"), QStringLiteral("-o"), QStringLiteral("LogLevel=ERROR"),
-                QStringLiteral("-o"), QStringLiteral("PubkeyAuthentication=no"), QStringLiteral("-o"),
-                QStringLiteral("PreferredAuthentications=password"), QStringLiteral("-b"), batch, QStringLiteral("-P"),
-                QString::number(port), user + QStringLiteral("@127.0.0.1")});
+    sftp.start(QStringLiteral("sftp"), args << QStringLiteral("-b") << batch << QStringLiteral("-P")
+                                            << QString::number(port) << user + QStringLiteral("@127.0.0.1"));
     if (!sftp.waitForFinished(600000) || sftp.exitCode() != 0) {
         std::fprintf(stderr, "sftp failed\n");
         return 1;
@@ -217,28 +228,11 @@ int transfer(const QStringList& a) {
 
 int sftpBatch(const QStringList& a) {
     QTemporaryDir work;
-    const QString askpass = work.filePath(QStringLiteral("askpass"));
-    {
-        QFile f(askpass);
-        if (!f.open(QIODevice::WriteOnly)) {
-            return 1;
-        }
-        f.write("#!/bin/sh\nprintf '%s\\n' \"$TARNWICK_TEST_SSH_PASSWORD\"\n");
-        f.close();
-        f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    }
     QProcess sftp;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("SSH_ASKPASS"), askpass);
-    env.insert(QStringLiteral("SSH_ASKPASS_REQUIRE"), QStringLiteral("force"));
-    sftp.setProcessEnvironment(env);
-    sftp.setStandardOutputFile(QProcess::nullDevice());
-    sftp.setStandardErrorFile(work.filePath(QStringLiteral("sftp.err")));
-    QStringList args = {QStringLiteral("-F"), QStringLiteral("/dev/null"), QStringLiteral("-o"),
-                        QStringLiteral("BatchMode=no"), QStringLiteral("-o"), QStringLiteral("StrictHostKeyChecking=no"),
-                        QStringLiteral("-o"), QStringLiteral("UserKnownHostsFile=/dev/null"), QStringLiteral("-o"),
-                        QStringLiteral("LogLevel=ERROR"), QStringLiteral("-o"), QStringLiteral("PubkeyAuthentication=no"),
-                        QStringLiteral("-o"), QStringLiteral("PreferredAuthentications=password")};
+    QStringList args;
+    if (!setUpSftp(work, sftp, args)) {
+        return 1;
+    }
     if (a.value(3) != QLatin1String("default")) {
         args << QStringLiteral("-c") << a.value(3);
     }

@@ -25,7 +25,8 @@ void TFormTarnwick::wireFiles() {
         showTab(1);
         const std::optional<TunnelRecord> tunnel = currentTunnel();
         if (tunnel) {
-            files->OpenSFTPSession(this, tunnel->SSHHost, tunnel->SSHPort, user, password, LANG());
+            // The tunnel's own key file while it points at this server; else the key kept for host, port, user.
+            files->OpenSFTPSession(this, tunnel->SSHHost, tunnel->SSHPort, user, password, LANG(), keyFile(*tunnel));
         }
     });
     for (const char* name : {"SFTP1", "FileExplorer1", "SFTPSSHHost1"}) {

@@ -83,6 +83,12 @@ void TFormTarnwick::wireNetTools() {
     hooks.keyFile = [this](const TunnelRecord& t) { return keyFile(t); };
     hooks.keys = m_keys.get();
     hooks.confirmHostKey = [this](const QString& text) { return confirmHostKey(text); };
+    hooks.askPassphrase = [this](const QString& file, bool again, QString& passphrase) {
+        return askPassphrase(file, again, passphrase);
+    };
+    hooks.answerQuestions = [this](const SshQuestions& questions, QStringList& answers) {
+        return answerQuestions(questions, answers);
+    };
 
     auto* viewer = new ToolViewer(this);
     auto* net = new NetToolsCommands(hooks, viewer, this);

@@ -378,15 +378,7 @@ bool TFormTarnwick::answerQuestions(const SshQuestions& questions, QStringList& 
     if (m_closePending) {
         return false;
     }
-    QList<LoginQuestionsDialog::Question> asked;
-    for (const SshQuestion& q : questions.questions) {
-        asked.append({q.text, q.echo});
-    }
-    QString intro = questions.name.trimmed();
-    if (!questions.instruction.trimmed().isEmpty()) {
-        intro += (intro.isEmpty() ? QString() : QStringLiteral("\n")) + questions.instruction.trimmed();
-    }
-    LoginQuestionsDialog dialog(intro, asked, this);
+    LoginQuestionsDialog dialog(questions.intro(), LoginQuestionsDialog::questionsOf(questions.questions), this);
     if (Dialogs::instance().exec(dialog) != QDialog::Accepted) {
         return false;
     }

@@ -10,7 +10,7 @@ packages=(
     libssh-dev libldns-dev libcpp-httplib-dev libssl-dev libmicrohttpd-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     qtkeychain-qt6-dev qt6-translations-l10n
-    openssh-server dnsmasq iperf3 socat xvfb xauth iputils-ping
+    openssh-server dnsmasq iperf3 socat xvfb xauth iputils-ping imagemagick
     wakeonlan iputils-arping net-tools
     jq iproute2
     dbus-daemon gnome-keyring

@@ -213,8 +213,8 @@ This private key will be ignored.</source>
         <translation>парола</translation>
     </message>
     <message>
-        <source>The server's questions were not answered.</source>
-        <translation>Въпросите на сървъра останаха без отговор.</translation>
+        <source>Log-in cancelled: the server's questions were not answered.</source>
+        <translation>Влизането е отменено: въпросите на сървъра останаха без отговор.</translation>
     </message>
 </context>
 </TS>

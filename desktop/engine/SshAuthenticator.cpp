@@ -297,8 +297,8 @@ Result SshAuthenticator::tryInteractive(bool& ok) {
         if (count > 0) {
             QStringList answers;
             if (!m_prompts.interactive(asked, answers)) {
-                m_reasons << tr("The server's questions were not answered.");
-                return Result::success();
+                // The last method there is: the log-in ends here, saying why.
+                return Result::failure(tr("Log-in cancelled: the server's questions were not answered."));
             }
             for (int i = 0; i < count; ++i) {
                 const QByteArray answer = answers.value(i).toUtf8();

@@ -9,19 +9,7 @@
 #include <functional>
 
 #include "Result.h"
-
-// One question of a keyboard-interactive log-in, as the server sends it.
-struct SshQuestion {
-    QString text;
-    bool echo = false;
-};
-
-// The server's questions of one keyboard-interactive round.
-struct SshQuestions {
-    QString name;
-    QString instruction;
-    QList<SshQuestion> questions;
-};
+#include "SshQuestions.h"
 
 // What a log-in may ask the user. Both run on the connecting thread and return false when the user cancels
 // (or when nobody can be asked: an empty function).
@@ -42,7 +30,8 @@ struct SshLogin {
 // The log-in of every SSH session of the program (tunnels, SFTP, remote commands). The methods the server
 // offers are tried in this order: the SSH agent (SSH_AUTH_SOCK), the key file (its passphrase asked once and
 // kept in memory while the program runs), the password, keyboard-interactive (the server's own questions).
-// On failure the text names the methods tried and the ones the server offers.
+// On failure the text names the methods tried and the ones the server offers; a user who cancels the
+// server's questions ends the log-in with a text that says so.
 //
 // Works on blocking and non-blocking sessions: for a non-blocking one, `wait` is called whenever libssh
 // would block; it returns a failure (cancelled, timed out) to give up.

@@ -29,19 +29,19 @@ void SftpControl::answerValue(int value) {
     m_changed.notify_all();
 }
 
-void SftpControl::answerText(const std::optional<QString>& text) {
+void SftpControl::answerTexts(const std::optional<QStringList>& texts) {
     std::lock_guard lock(m_mutex);
-    m_text = text;
+    m_texts = texts;
     m_changed.notify_all();
 }
 
-bool SftpControl::waitForText(QString& text) {
+bool SftpControl::waitForTexts(QStringList& texts) {
     std::unique_lock lock(m_mutex);
-    m_changed.wait(lock, [this] { return m_aborted || m_text.has_value(); });
-    if (m_aborted || !m_text->has_value()) {
+    m_changed.wait(lock, [this] { return m_aborted || m_texts.has_value(); });
+    if (m_aborted || !m_texts->has_value()) {
         return false;
     }
-    text = **m_text;
+    texts = **m_texts;
     return true;
 }
 
@@ -70,7 +70,7 @@ void SftpControl::beginQuestion() {
     std::lock_guard lock(m_mutex);
     m_answer.reset();
     m_value.reset();
-    m_text.reset();
+    m_texts.reset();
 }
 
 bool SftpControl::waitForAnswer() {

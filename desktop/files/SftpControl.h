@@ -2,6 +2,7 @@
 
 #include <QSet>
 #include <QString>
+#include <QStringList>
 
 #include <condition_variable>
 #include <mutex>
@@ -19,8 +20,9 @@ public:
     void answer(bool accept);
     // The answer to a question with more than two buttons (a Dialogs button value).
     void answerValue(int value);
-    // The answer to a question for a text (a key's passphrase); nullopt when cancelled.
-    void answerText(const std::optional<QString>& text);
+    // The answer to a question for texts (a key's passphrase, the server's log-in questions); nullopt when
+    // cancelled.
+    void answerTexts(const std::optional<QStringList>& texts);
 
     // Worker side.
     bool stopped(quint64 request) const;
@@ -30,8 +32,8 @@ public:
     void beginQuestion();
     // Waits for the answer; false when the session is given up meanwhile.
     bool waitForAnswer();
-    // Waits for answerText(); false when the user gave none or the session is given up meanwhile.
-    bool waitForText(QString& text);
+    // Waits for answerTexts(); false when the user gave none or the session is given up meanwhile.
+    bool waitForTexts(QStringList& texts);
     // Waits for answerValue(); `fallback` when the session is given up meanwhile.
     int waitForValue(int fallback);
     // The socket of the connection, -1 when there is none. Cleared before the socket is closed.
@@ -44,6 +46,6 @@ private:
     bool m_aborted = false;
     std::optional<bool> m_answer;
     std::optional<int> m_value;
-    std::optional<std::optional<QString>> m_text;
+    std::optional<std::optional<QStringList>> m_texts;
     int m_socket = -1;
 };

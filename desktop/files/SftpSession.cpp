@@ -15,6 +15,7 @@ SftpSession::SftpSession(const SftpTarget& target, QObject* parent)
     qRegisterMetaType<TransferOutcome>();
     qRegisterMetaType<QList<SearchHit>>();
     qRegisterMetaType<PropertyCounts>();
+    qRegisterMetaType<SshQuestions>();
     m_thread->setObjectName(QStringLiteral("SftpSession"));
     m_worker = new SftpWorker(target, m_control);
     m_worker->moveToThread(m_thread);
@@ -25,6 +26,8 @@ SftpSession::SftpSession(const SftpTarget& target, QObject* parent)
             [this](quint64, const QString& text) { emit hostKeyQuestion(text); });
     connect(m_worker, &SftpWorker::passphraseQuestion, this,
             [this](quint64, const QString& keyFile, bool again) { emit passphraseQuestion(keyFile, again); });
+    connect(m_worker, &SftpWorker::loginQuestions, this,
+            [this](quint64, const SshQuestions& questions) { emit loginQuestions(questions); });
     connect(m_worker, &SftpWorker::listed, this, &SftpSession::listed);
     connect(m_worker, &SftpWorker::finished, this, &SftpSession::workerFinished);
     connect(m_worker, &SftpWorker::question, this, &SftpSession::question);
@@ -134,7 +137,11 @@ void SftpSession::answerHostKey(bool accept) {
 }
 
 void SftpSession::answerPassphrase(const std::optional<QString>& passphrase) {
-    m_control->answerText(passphrase);
+    m_control->answerTexts(passphrase ? std::optional<QStringList>(QStringList{*passphrase}) : std::nullopt);
+}
+
+void SftpSession::answerQuestions(const std::optional<QStringList>& answers) {
+    m_control->answerTexts(answers);
 }
 
 void SftpSession::workerFinished(quint64 request, const Result& result) {

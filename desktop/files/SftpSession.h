@@ -11,6 +11,7 @@
 #include "FileSearch.h"
 #include "Result.h"
 #include "SftpTarget.h"
+#include "SshQuestions.h"
 #include "TransferJob.h"
 
 #include <functional>
@@ -34,7 +35,8 @@ public:
     const SftpTarget& target() const { return m_target; }
 
     // Connects, checks the server's key against host + ".key_" + port in the key folder (asking through
-    // hostKeyQuestion() for an unknown one), logs in with the password and starts the SFTP subsystem.
+    // hostKeyQuestion() for an unknown one), logs in (an SSH agent, the key file, the password, then the
+    // server's own questions through loginQuestions()) and starts the SFTP subsystem.
     quint64 open();
     // The absolute form of path (the server resolves "." and "..") and its rows in display order.
     quint64 list(const QString& path);
@@ -72,6 +74,8 @@ public:
     void answerHostKey(bool accept);
     // The answer to passphraseQuestion(); nullopt when the user cancels.
     void answerPassphrase(const std::optional<QString>& passphrase);
+    // The answers to loginQuestions(), one per question; nullopt when the user cancels (the log-in ends).
+    void answerQuestions(const std::optional<QStringList>& answers);
     // Requests queued or running.
     bool busy() const { return !m_running.isEmpty(); }
 
@@ -80,6 +84,8 @@ signals:
     void hostKeyQuestion(const QString& text);
     // The key file needs its passphrase (`again` after a wrong one); answer with answerPassphrase().
     void passphraseQuestion(const QString& keyFile, bool again);
+    // The server's keyboard-interactive questions; answer with answerQuestions(). The log-in waits.
+    void loginQuestions(const SshQuestions& questions);
     void listed(quint64 request, const FileListing& listing);
     void progress(quint64 request, qint64 done, qint64 total);
     void finished(quint64 request, const Result& result);

@@ -752,6 +752,35 @@ Result SftpTransfer::removeItem(const QString& remoteFolder, const FileRow& row)
     return sftp_rmdir(m_sftp, path.constData()) == SSH_OK ? Result::success() : Result::failure(sftpError(m_sftp));
 }
 
+Result SftpTransfer::walkFolders(const QByteArray& start,
+                                 const std::function<void(const QByteArray& folder, const Entry& entry)>& visit) {
+    // Folders still to walk, the next one last.
+    std::vector<QByteArray> pending{start};
+    while (!pending.empty()) {
+        if (stopped()) {
+            return Result::failure(tr("Cancelled"));
+        }
+        const QByteArray folder = pending.back();
+        pending.pop_back();
+        QList<Entry> entries;
+        if (Result listed = listFolder(folder, entries); !listed) {
+            return listed;
+        }
+        std::vector<QByteArray> below;
+        for (const Entry& e : std::as_const(entries)) {
+            if (e.name == "." || e.name == ".." || !safeLocalName(e.name)) {
+                continue;
+            }
+            visit(folder, e);
+            if (e.folder && !e.link) {
+                below.push_back(joinRemote(folder, e.name));
+            }
+        }
+        pending.insert(pending.end(), below.rbegin(), below.rend());
+    }
+    return Result::success();
+}
+
 Result SftpTransfer::searchRows(const QString& remoteFolder, const QList<FileRow>& rows, const SearchPattern& pattern,
                                 bool subDirs, QList<SearchHit>& out) {
     const QByteArray root = remoteFolder.toUtf8();
@@ -768,33 +797,16 @@ Result SftpTransfer::searchRows(const QString& remoteFolder, const QList<FileRow
         if (row.kind != ItemKind::Folder || !subDirs) {
             continue;
         }
-        // Folders still to search, the next one last.
-        std::vector<QByteArray> pending{joinRemote(root, row.name.toUtf8())};
-        while (!pending.empty()) {
-            if (stopped()) {
-                return Result::failure(tr("Cancelled"));
-            }
-            const QByteArray folder = pending.back();
-            pending.pop_back();
-            QList<Entry> entries;
-            if (Result listed = listFolder(folder, entries); !listed) {
-                return listed;
-            }
-            const QString folderText = QString::fromUtf8(folder) + QLatin1Char('/');
-            std::vector<QByteArray> below;
-            for (const Entry& e : std::as_const(entries)) {
-                if (e.name == "." || e.name == ".." || !safeLocalName(e.name)) {
-                    continue;
-                }
+        const Result walked =
+            walkFolders(joinRemote(root, row.name.toUtf8()), [&](const QByteArray& folder, const Entry& e) {
                 const QString name = QString::fromUtf8(e.name);
                 if (pattern.matches(name)) {
-                    out.append(SearchHit{name, folderText, e.folder ? ItemKind::Folder : ItemKind::File});
+                    out.append(SearchHit{name, QString::fromUtf8(folder) + QLatin1Char('/'),
+                                         e.folder ? ItemKind::Folder : ItemKind::File});
                 }
-                if (e.folder && !e.link) {
-                    below.push_back(joinRemote(folder, e.name));
-                }
-            }
-            pending.insert(pending.end(), below.rbegin(), below.rend());
+            });
+        if (!walked) {
+            return walked;
         }
     }
     return Result::success();
@@ -826,29 +838,16 @@ Result SftpTransfer::countRows(const QString& remoteFolder, const QList<FileRow>
             }
             continue;
         }
-        std::vector<QByteArray> pending{joinRemote(root, row.name.toUtf8())};
-        while (!pending.empty()) {
-            if (stopped()) {
-                return Result::failure(tr("Cancelled"));
+        const Result walked = walkFolders(joinRemote(root, row.name.toUtf8()), [&](const QByteArray&, const Entry& e) {
+            if (e.folder && !e.link) {
+                ++out.folders;
+            } else {
+                ++out.files;
+                out.bytes += e.size;
             }
-            const QByteArray folder = pending.back();
-            pending.pop_back();
-            QList<Entry> entries;
-            if (Result listed = listFolder(folder, entries); !listed) {
-                return listed;
-            }
-            for (const Entry& e : std::as_const(entries)) {
-                if (e.name == "." || e.name == ".." || !safeLocalName(e.name)) {
-                    continue;
-                }
-                if (e.folder && !e.link) {
-                    ++out.folders;
-                    pending.push_back(joinRemote(folder, e.name));
-                } else {
-                    ++out.files;
-                    out.bytes += e.size;
-                }
-            }
+        });
+        if (!walked) {
+            return walked;
         }
         if (several) {
             ++out.folders;

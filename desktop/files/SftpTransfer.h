@@ -87,6 +87,11 @@ public:
 
 private:
     Result listFolder(const QByteArray& path, QList<Entry>& out);
+    // Every folder from `start` down: each is listed whole and `visit` gets its entries in the server's order
+    // (not "." and "..", nor names unsafe here) before its sub-folders are walked, one after another. Links
+    // are not entered; the walk keeps its own stack and stops when the run is stopped.
+    Result walkFolders(const QByteArray& start,
+                       const std::function<void(const QByteArray& folder, const Entry& entry)>& visit);
     Result startWriteLanes();
     QString sftpError(sftp_session sftp) const;
     bool stopped() const { return m_hooks.stopped(); }

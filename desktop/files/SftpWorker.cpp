@@ -166,7 +166,17 @@ Result SftpWorker::connectSession(quint64 request) {
     prompts.passphrase = [this, request](const QString& keyFile, bool again, QString& passphrase) {
         m_control->beginQuestion();
         emit passphraseQuestion(request, keyFile, again);
-        return m_control->waitForText(passphrase);
+        QStringList given;
+        if (!m_control->waitForTexts(given)) {
+            return false;
+        }
+        passphrase = given.value(0);
+        return true;
+    };
+    prompts.interactive = [this, request](const SshQuestions& questions, QStringList& answers) {
+        m_control->beginQuestion();
+        emit loginQuestions(request, questions);
+        return m_control->waitForTexts(answers);
     };
     if (const Result login = SshAuthenticator(m_session, {m_target.user, m_target.password, m_target.keyFile},
                                               prompts)

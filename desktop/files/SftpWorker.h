@@ -13,6 +13,7 @@
 #include "SftpControl.h"
 #include "SftpTarget.h"
 #include "SftpTransfer.h"
+#include "SshQuestions.h"
 #include "TransferJob.h"
 
 // The SFTP session itself: owns the libssh session and its SFTP subsystem, lives on the session's own
@@ -26,8 +27,8 @@ public:
     ~SftpWorker() override;
 
 public slots:
-    // Connects, checks the host key (asking through hostKeyQuestion for a new one), logs in with the
-    // password and starts the SFTP subsystem.
+    // Connects, checks the host key (asking through hostKeyQuestion for a new one), logs in (agent, key
+    // file, password, the server's questions) and starts the SFTP subsystem.
     void open(quint64 request);
     // The folder's absolute path and its rows (names, sizes, times and the long name's rights as the
     // listing brings them; no request per entry), sorted.
@@ -54,8 +55,10 @@ public slots:
 
 signals:
     void hostKeyQuestion(quint64 request, const QString& text);
-    // The passphrase of the key file; answered through SftpControl::answerText().
+    // The passphrase of the key file, and the server's keyboard-interactive questions; both answered
+    // through SftpControl::answerTexts().
     void passphraseQuestion(quint64 request, const QString& keyFile, bool again);
+    void loginQuestions(quint64 request, const SshQuestions& questions);
     void listed(quint64 request, const FileListing& listing);
     void finished(quint64 request, const Result& result);
     // A run's question; the run waits for SftpControl::answerValue().

@@ -41,10 +41,9 @@ Result RemoteCommand::pingCommand(const QString& remoteHost, QString& command) {
     return Result::success();
 }
 
-Result RemoteCommand::run(const Target& target, const QString& command, HostKeyStore& keys,
-                          const std::function<bool(const QString&)>& ask, const std::atomic<bool>& cancelled,
-                          QString& output) {
-    return session(target, keys, ask, cancelled, [&](const Exec& exec) { return exec(command, output); });
+Result RemoteCommand::run(const Target& target, const QString& command, HostKeyStore& keys, const Prompts& prompts,
+                          const std::atomic<bool>& cancelled, QString& output) {
+    return session(target, keys, prompts, cancelled, [&](const Exec& exec) { return exec(command, output); });
 }
 
 namespace {
@@ -102,7 +101,7 @@ Result execute(ssh_session session, const QString& command, int timeoutSeconds, 
 
 }  // namespace
 
-Result RemoteCommand::session(const Target& target, HostKeyStore& keys, const std::function<bool(const QString&)>& ask,
+Result RemoteCommand::session(const Target& target, HostKeyStore& keys, const Prompts& prompts,
                               const std::atomic<bool>& cancelled, const std::function<Result(const Exec& exec)>& work) {
     ssh_session session = ssh_new();
     if (!session) {
@@ -123,12 +122,13 @@ Result RemoteCommand::session(const Target& target, HostKeyStore& keys, const st
     if (ssh_get_server_publickey(session, &key) != SSH_OK || !key) {
         return finish(Result::failure(sessionError(session)));
     }
-    const Result verified = keys.verify(target.host, key, ask);
+    const Result verified = keys.verify(target.host, key, prompts.hostKey);
     ssh_key_free(key);
     if (!verified) {
         return finish(verified);
     }
-    if (const Result login = SshAuthenticator(session, {target.user, target.password, target.keyFile}).authenticate();
+    if (const Result login =
+            SshAuthenticator(session, {target.user, target.password, target.keyFile}, prompts.login).authenticate();
         !login) {
         return finish(login);
     }

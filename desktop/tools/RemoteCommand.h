@@ -7,13 +7,14 @@
 #include <functional>
 
 #include "Result.h"
+#include "SshAuthenticator.h"
 
 class HostKeyStore;
 
-// A command run on a tunnel's SSH host over an exec channel (libssh): connect with the host, port,
-// user and password and a time-out, check the server's key against the tunnel key store (a new key is
-// put to the user through `ask`), run the command, collect its output (stdout then stderr) until it
-// ends. Blocks its thread; bounded by the time-out on every step.
+// A command run on a tunnel's SSH host over an exec channel (libssh): connect with the host, port and a
+// time-out, check the server's key against the tunnel key store (a new key is put to the user), log in as
+// the tunnels do (agent, key file, password, the server's questions), run the command, collect its output
+// (stdout then stderr) until it ends. Blocks its thread; bounded by the time-out on every network step.
 class RemoteCommand {
 public:
     struct Target {
@@ -25,6 +26,13 @@ public:
         QString keyFile;  // empty: none
     };
 
+    // What a run asks the user, each on the run's thread waiting for the answer (false: refused or
+    // cancelled): a server key not seen before, a key file's passphrase, the server's own questions.
+    struct Prompts {
+        std::function<bool(const QString& question)> hostKey;
+        SshAuthPrompts login;
+    };
+
     // The command line of a program and its arguments for a POSIX shell: each argument in single quotes.
     static QString commandLine(const QString& program, const QStringList& arguments);
     // One argument in single quotes ("'" inside becomes '\'').
@@ -34,14 +42,12 @@ public:
     // address nor a host name.
     static Result pingCommand(const QString& remoteHost, QString& command);
 
-    static Result run(const Target& target, const QString& command, HostKeyStore& keys,
-                      const std::function<bool(const QString& question)>& ask, const std::atomic<bool>& cancelled,
-                      QString& output);
+    static Result run(const Target& target, const QString& command, HostKeyStore& keys, const Prompts& prompts,
+                      const std::atomic<bool>& cancelled, QString& output);
 
     // One log-in for several commands: connects, checks the key and authenticates as run() does, then
     // calls work with a function that runs one command on its own exec channel of that session.
     using Exec = std::function<Result(const QString& command, QString& output)>;
-    static Result session(const Target& target, HostKeyStore& keys,
-                          const std::function<bool(const QString& question)>& ask, const std::atomic<bool>& cancelled,
-                          const std::function<Result(const Exec& exec)>& work);
+    static Result session(const Target& target, HostKeyStore& keys, const Prompts& prompts,
+                          const std::atomic<bool>& cancelled, const std::function<Result(const Exec& exec)>& work);
 };

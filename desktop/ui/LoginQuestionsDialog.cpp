@@ -12,6 +12,8 @@ LoginQuestionsDialog::LoginQuestionsDialog(const QString& intro, const QList<Que
     setObjectName(QStringLiteral("TFrmLoginQuestions"));
     setModal(true);
     setWindowTitle(tr("SSH log-in"));
+    // Wide enough for a key file's path on a line of its own and for answers of some length.
+    setMinimumWidth(420);
     auto* layout = new QVBoxLayout(this);
     m_intro = new QLabel(intro, this);
     m_intro->setObjectName(QStringLiteral("LIntro"));

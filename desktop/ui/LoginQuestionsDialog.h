@@ -26,6 +26,15 @@ public:
 
     // The dialog of a key file's passphrase (again: the one given before was wrong).
     static LoginQuestionsDialog* passphrase(const QString& keyFile, bool again, QWidget* parent);
+    // The questions of a list whose items have `text` and `echo` (a server's keyboard-interactive round).
+    template <typename List>
+    static QList<Question> questionsOf(const List& list) {
+        QList<Question> out;
+        for (const auto& q : list) {
+            out.append({q.text, q.echo});
+        }
+        return out;
+    }
 
     QStringList answers() const;
 

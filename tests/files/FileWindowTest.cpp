@@ -11,39 +11,13 @@
 namespace {
 
 // A local folder with a sub-folder, three files and a folder with Cyrillic letters.
-class FileWindowTest : public FilesGuiTest {
+class FileWindowTest : public LocalTreeTest {
 protected:
-    void SetUp() override {
-        root = m_folder.path() + QStringLiteral("tree");
-        QDir().mkpath(root + QStringLiteral("/sub/deeper"));
-        QDir().mkpath(root + QStringLiteral("/Папка"));
-        writeFile(root + QStringLiteral("/a.txt"), 10);
-        writeFile(root + QStringLiteral("/B.log"), 1536);
-        writeFile(root + QStringLiteral("/catalog.txt"), 1025);
-        writeFile(root + QStringLiteral("/sub/inner.txt"));
-    }
-
-    // An explorer-mode window showing `root`.
-    std::unique_ptr<TFrmSFTP> explorer() {
-        auto w = std::make_unique<TFrmSFTP>(data(), true, 0);
-        w->FormShow();
-        w->show();
-        listLocal(*w, root);
-        return w;
-    }
-    static void listLocal(TFrmSFTP& w, const QString& folder, const QString& select = QString()) {
-        QSignalSpy listed(&w, &TFrmSFTP::localListed);
-        w.OpenLocalDir(folder, select);
-        ASSERT_TRUE(listed.wait(10000)) << folder.toStdString();
-    }
     int bookmarkCount(int pane) {
         QList<Bookmark> list;
         EXPECT_TRUE(BookmarkStore(data()).list(pane, list));
         return int(list.size());
     }
-
-    TempFolder m_folder;
-    QString root;
 };
 
 TEST_F(FileWindowTest, ExplorerModeShowsTheLocalPaneAloneWithItsCaptionsAndActions) {

@@ -23,6 +23,7 @@
 #include "StoreFixture.h"
 #include "TFrmSFTP.h"
 #include "TFrmSFTPLogin.h"
+#include "TempFolder.h"
 #include "Translations.h"
 
 // A fresh store in a temporary data folder, the scripted dialogs, English again afterwards.
@@ -69,4 +70,36 @@ protected:
 
     StoreFixture m_store;
     ScriptedDialogs m_dialogs;
+};
+
+// An explorer-mode file manager on a local folder `root`: a.txt (10 bytes), B.log (1536 bytes),
+// catalog.txt (1025 bytes), sub/inner.txt (empty), the empty folders sub/deeper and Папка.
+class LocalTreeTest : public FilesGuiTest {
+protected:
+    void SetUp() override {
+        root = m_folder.path() + QStringLiteral("tree");
+        QDir().mkpath(root + QStringLiteral("/sub/deeper"));
+        QDir().mkpath(root + QStringLiteral("/Папка"));
+        writeFile(root + QStringLiteral("/a.txt"), 10);
+        writeFile(root + QStringLiteral("/B.log"), 1536);
+        writeFile(root + QStringLiteral("/catalog.txt"), 1025);
+        writeFile(root + QStringLiteral("/sub/inner.txt"));
+    }
+
+    // An explorer-mode window showing `root`.
+    std::unique_ptr<TFrmSFTP> explorer() {
+        auto w = std::make_unique<TFrmSFTP>(data(), true, 0);
+        w->FormShow();
+        w->show();
+        listLocal(*w, root);
+        return w;
+    }
+    static void listLocal(TFrmSFTP& w, const QString& folder, const QString& select = QString()) {
+        QSignalSpy listed(&w, &TFrmSFTP::localListed);
+        w.OpenLocalDir(folder, select);
+        ASSERT_TRUE(listed.wait(10000)) << folder.toStdString();
+    }
+
+    TempFolder m_folder;
+    QString root;
 };

@@ -24,31 +24,14 @@ QString grouped(qint64 n) {
     return l.toString(n);
 }
 
-class SearchWindowTest : public FilesGuiTest {
+// The local tree with a file deeper down and one in the Cyrillic folder.
+class SearchWindowTest : public LocalTreeTest {
 protected:
     void SetUp() override {
-        root = m_folder.path() + QStringLiteral("tree");
-        QDir().mkpath(root + QStringLiteral("/sub/deeper"));
-        QDir().mkpath(root + QStringLiteral("/Папка"));
-        writeFile(root + QStringLiteral("/a.txt"), 10);
-        writeFile(root + QStringLiteral("/B.log"), 1536);
-        writeFile(root + QStringLiteral("/catalog.txt"), 1025);
+        LocalTreeTest::SetUp();
         writeFile(root + QStringLiteral("/sub/inner.txt"), 4);
         writeFile(root + QStringLiteral("/sub/deeper/x.txt"), 5);
         writeFile(root + QStringLiteral("/Папка/Файл.TXT"), 6);
-    }
-
-    std::unique_ptr<TFrmSFTP> explorer() {
-        auto w = std::make_unique<TFrmSFTP>(data(), true, 0);
-        w->FormShow();
-        w->show();
-        listLocal(*w, root);
-        return w;
-    }
-    static void listLocal(TFrmSFTP& w, const QString& folder, const QString& select = QString()) {
-        QSignalSpy listed(&w, &TFrmSFTP::localListed);
-        w.OpenLocalDir(folder, select);
-        ASSERT_TRUE(listed.wait(10000)) << folder.toStdString();
     }
 
     // Answers the search dialog with a text and the sub-folder box (OK, or Cancel when ok is false) and
@@ -101,8 +84,6 @@ protected:
         return ended.first().first().value<TFrmSFTPProperties*>();
     }
 
-    TempFolder m_folder;
-    QString root;
     QStringList proposed;
 };
 

@@ -2,13 +2,17 @@
 // host-key trust on first use with per-port key files, remote listings, the log-in dialog's ways in, the
 // tunnel menu's way in, and a connection lost while listing.
 #include <QFile>
+#include <QFormLayout>
+#include <QLabel>
 #include <QListWidget>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTableView>
 
 #include <map>
 
 #include "FilesGuiFixture.h"
+#include "KeyPathStore.h"
 #include "RemoteFolder.h"
 #include "SftpLoginStore.h"
 #include "SftpSession.h"
@@ -380,6 +384,80 @@ TEST_F(SftpIntegrationTest, ReconnectAfterStopRestartsSftpOnTheSameConnection) {
     EXPECT_TRUE(checked);
 }
 
+// A server that logs in only through its own questions (keyboard-interactive through PAM): the question
+// reaches the user in the log-in questions dialog, masked, and the answer goes back to the session. A wrong
+// answer is refused with the library's words and the methods tried, Cancel ends the log-in saying so, the
+// right answer logs in and lists.
+TEST_F(SftpIntegrationTest, TheServersOwnQuestionsAreAnsweredInTheLoginQuestionsDialog) {
+    SshdServer::Logins logins;
+    logins.password = false;
+    logins.keyboardInteractive = true;
+    m_sshd.setLogins(logins);
+    const QString started = m_sshd.start();
+    ASSERT_TRUE(started.isEmpty()) << started.toStdString();
+    FileCommands commands(data());
+    QWidget caller;
+    const struct {
+        std::optional<QString> answer;  // nullopt: Cancel
+        bool shown;
+        QStringList expected;  // in the error box
+    } cases[] = {
+        {QStringLiteral("not the password"),
+         false,
+         {QStringLiteral("Access denied"), QStringLiteral("Methods tried: keyboard-interactive.")}},
+        {std::nullopt, false, {QStringLiteral("Log-in cancelled: the server's questions were not answered.")}},
+        {SshdServer::password(), true, {}},
+    };
+    bool first = true;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.answer.value_or(QStringLiteral("<cancel>")).toStdString());
+        m_dialogs.clear();
+        if (first) {
+            m_dialogs.answer(Dialogs::Ok);  // the new server's key
+            first = false;
+        }
+        QStringList questions;
+        bool masked = false;
+        m_dialogs.onDialog(QStringLiteral("TFrmLoginQuestions"), [&](QDialog& d) {
+            auto* edit = d.findChild<QLineEdit*>(QStringLiteral("EdAnswer0"));
+            ASSERT_TRUE(edit);
+            EXPECT_FALSE(d.findChild<QLineEdit*>(QStringLiteral("EdAnswer1")));
+            masked = edit->echoMode() == QLineEdit::Password;
+            auto* form = d.findChild<QFormLayout*>();
+            ASSERT_TRUE(form);
+            if (auto* label = qobject_cast<QLabel*>(form->labelForField(edit))) {
+                questions << label->text();
+            }
+            if (c.answer) {
+                edit->setText(*c.answer);
+                d.accept();
+            } else {
+                d.reject();
+            }
+        });
+        bool listed = false;
+        const bool shown = showSession(
+            commands, [&](TFrmSFTP& w) { listed = !w.remotePane()->folderText().isEmpty(); },
+            [&] {
+                commands.OpenSFTPSession(&caller, QStringLiteral("127.0.0.1"), m_sshd.port(), SshdServer::userName(),
+                                         QString(), 0);
+            });
+        EXPECT_EQ(shown, c.shown);
+        EXPECT_EQ(listed, c.shown);
+        ASSERT_EQ(questions.size(), 1);
+        EXPECT_TRUE(questions.first().contains(QStringLiteral("assword"))) << questions.first().toStdString();
+        EXPECT_TRUE(masked);
+        const QStringList boxes = m_dialogs.texts();
+        if (c.shown) {
+            EXPECT_TRUE(boxes.filter(QStringLiteral("Methods tried")).isEmpty()) << boxes.join('\n').toStdString();
+        }
+        for (const QString& part : c.expected) {
+            EXPECT_EQ(boxes.filter(part).size(), 1)
+                << boxes.join('\n').toStdString() << " lacks " << part.toStdString();
+        }
+    }
+}
+
 // Tunnel menu → SSH Host Tools → SFTP: the tunnel's host, port and credentials, the Log tab, the main
 // window hidden while the session shows; the saved logins are not touched.
 TEST_F(SftpIntegrationTest, TheTunnelMenuOpensSftpOnTheTunnelsHost) {
@@ -415,6 +493,85 @@ TEST_F(SftpIntegrationTest, TheTunnelMenuOpensSftpOnTheTunnelsHost) {
     ASSERT_TRUE(SftpLoginStore(start.data()).list(saved));
     EXPECT_TRUE(saved.isEmpty());
     EXPECT_TRUE(QFile::exists(start.data().MYAPPPATH() + QStringLiteral("127.0.0.1.key_%1").arg(m_sshd.port())));
+}
+
+// The tunnel menu's SFTP logs in with the tunnel's own key file while the tunnel still points at the
+// server the key was set for, and with the key kept for host, port and user otherwise. The server takes
+// only the tunnel's key: a key kept for the log-in that the server does not know never wins over it.
+TEST_F(SftpIntegrationTest, TheTunnelMenusSftpLogsInWithTheTunnelsOwnKeyFile) {
+    // No agent of the machine's takes part.
+    const QByteArray agent = qgetenv("SSH_AUTH_SOCK");
+    qunsetenv("SSH_AUTH_SOCK");
+    const auto restoreAgent = qScopeGuard([agent] {
+        if (!agent.isEmpty()) {
+            qputenv("SSH_AUTH_SOCK", agent);
+        }
+    });
+    TempFolder home;
+    const QString tunnelKey = home.file(QStringLiteral("id_tunnel"));
+    const QString strangerKey = home.file(QStringLiteral("id_stranger"));
+    for (const QString& key : {tunnelKey, strangerKey}) {
+        QByteArray out;
+        ASSERT_EQ(runProgram(QStringLiteral("ssh-keygen"),
+                             {QStringLiteral("-q"), QStringLiteral("-t"), QStringLiteral("ed25519"),
+                              QStringLiteral("-N"), QString(), QStringLiteral("-f"), key},
+                             {}, &out),
+                  0);
+    }
+    QFile pub(tunnelKey + QStringLiteral(".pub"));
+    ASSERT_TRUE(pub.open(QIODevice::ReadOnly));
+    SshdServer::Logins logins;
+    logins.password = false;
+    logins.authorizedKeys = pub.readAll();
+    m_sshd.setLogins(logins);
+    const QString error = m_sshd.start();
+    ASSERT_TRUE(error.isEmpty()) << error.toStdString();
+
+    TarnwickStart start(home.path());
+    ASSERT_TRUE(start.start({QStringLiteral("StartNoLogin")}));
+    TFormTarnwick* main = start.mainWindow();
+    FileCommands* commands = main->findChild<FileCommands*>(QStringLiteral("FileCommands"));
+    ASSERT_TRUE(commands);
+    KeyPathStore keys(start.data().MYAPPPATH());
+    const struct {
+        const char* name;
+        int keyPortShift;  // the tunnel's SSH port when its key was set, from the server's port
+        QString savedKey;  // kept for host + port + user
+        QString password;  // stored with the tunnel (the server takes none)
+        bool shown;
+    } cases[] = {
+        {"own key", 0, strangerKey, QString(), true},
+        {"moved since", 1, tunnelKey, QStringLiteral("stored"), true},
+        {"moved, nothing kept", 1, QString(), QStringLiteral("stored"), false},
+    };
+    bool first = true;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_dialogs.clear();
+        if (first) {
+            m_dialogs.answer(Dialogs::Ok);  // the new server's key
+            first = false;
+        }
+        TunnelRecord t = loopbackTunnel(QString::fromLatin1(c.name), m_sshd.port() + c.keyPortShift,
+                                        SshdServer::userName(), c.password, 9);
+        ASSERT_TRUE(keys.setTunnelKey(t, tunnelKey));
+        t.SSHPort = m_sshd.port();
+        ASSERT_TRUE(TunnelStore(start.data()).InsUpdtarnwick(t, &t.ID));
+        ASSERT_TRUE(keys.setSftpKey(QStringLiteral("127.0.0.1"), m_sshd.port(), SshdServer::userName(), c.savedKey));
+        ASSERT_TRUE(main->reloadTunnels());
+        main->grid()->setCurrentIndex(main->tunnelModel()->index(main->tunnelModel()->rowOfId(t.ID), 0));
+        bool listed = false;
+        EXPECT_EQ(showSession(
+                      *commands, [&](TFrmSFTP& w) { listed = !w.remotePane()->folderText().isEmpty(); },
+                      [&] { main->action(QStringLiteral("SFTPSSHHost1"))->trigger(); }),
+                  c.shown);
+        EXPECT_EQ(listed, c.shown);
+        const QStringList boxes = m_dialogs.texts();
+        EXPECT_EQ(boxes.filter(QStringLiteral("Methods tried: none.")).size(), c.shown ? 0 : 1)
+            << boxes.join('\n').toStdString();
+        // Nothing asked for a password: the stored one or a key file was there.
+        EXPECT_FALSE(m_dialogs.dialogsShown().contains(QStringLiteral("TFrmUserPass")));
+    }
 }
 
 }  // namespace

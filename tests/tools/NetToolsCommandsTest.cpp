@@ -22,6 +22,7 @@
 #include <QTemporaryDir>
 #include <QTcpSocket>
 #include <QTest>
+#include <QThread>
 #include <QTreeWidget>
 #include <QUdpSocket>
 
@@ -31,6 +32,7 @@
 #include "ReferenceCommands.h"
 #include "ReferenceDownload.h"
 #include "ScriptedDialogs.h"
+#include "SshAuthenticator.h"
 #include "SshdServer.h"
 #include "TFrmProgress.h"
 #include "TempFolder.h"
@@ -156,6 +158,22 @@ protected:
             keyQuestions << text;
             return true;
         };
+        hooks.keyFile = [this](const TunnelRecord&) { return keyFile; };
+        hooks.askPassphrase = [this](const QString& file, bool again, QString& passphrase) {
+            askedOffWindowThread |= QThread::currentThread() != owner.thread();
+            passphraseAsks << QStringLiteral("%1%2").arg(file, again ? QStringLiteral(" again") : QString());
+            if (passphrases.isEmpty()) {
+                return false;
+            }
+            passphrase = passphrases.takeFirst();
+            return true;
+        };
+        hooks.answerQuestions = [this](const SshQuestions& questions, QStringList& given) {
+            askedOffWindowThread |= QThread::currentThread() != owner.thread();
+            serverQuestions << questions;
+            given = answers;
+            return !answers.isEmpty();
+        };
         viewer = new ToolViewer(&owner);
         net = new NetToolsCommands(hooks, viewer, &owner);
         lists = new ReferenceCommands(folder.path(), hooks, viewer, net, &owner);
@@ -197,6 +215,14 @@ protected:
     QString password;
     QStringList log;
     QStringList keyQuestions;
+    // The log-in of the remote commands: the tunnel's key file, the passphrases and answers to give, what
+    // was asked.
+    QString keyFile;
+    QStringList passphrases;
+    QStringList passphraseAsks;
+    QStringList answers;
+    QList<SshQuestions> serverQuestions;
+    bool askedOffWindowThread = false;
     ToolViewer* viewer = nullptr;
     NetToolsCommands* net = nullptr;
     ReferenceCommands* lists = nullptr;
@@ -621,6 +647,62 @@ TEST_F(NetToolsCommandsTest, RemotePingRunsOnTheSshHost) {
     net->PingRemoteHost1Click(&owner);
     EXPECT_TRUE(log.isEmpty());
     EXPECT_TRUE(dialogs.asked().isEmpty());
+}
+
+// The remote ping logs in as the tunnels do. A server that takes keys only and a tunnel with an
+// encrypted key file and no password: the passphrase is asked through the window (again after a wrong one)
+// and kept for the next run. A server that asks its own questions: the window's answers reach it.
+TEST_F(NetToolsCommandsTest, RemotePingLogsInWithAnEncryptedKeyOrTheServersQuestions) {
+    const QString why = SshdServer::unavailableReason();
+    if (!why.isEmpty()) {
+        GTEST_SKIP() << why.toStdString();
+    }
+    SshAuthenticator::forgetPassphrases();
+    keyFile = folder.path() + QStringLiteral("/id_remote");
+    QProcess keygen;
+    keygen.start(QStringLiteral("ssh-keygen"),
+                 {QStringLiteral("-q"), QStringLiteral("-t"), QStringLiteral("ed25519"), QStringLiteral("-N"),
+                  QStringLiteral("osprey"), QStringLiteral("-f"), keyFile});
+    ASSERT_TRUE(keygen.waitForFinished(30000) && keygen.exitCode() == 0);
+    QFile pub(keyFile + QStringLiteral(".pub"));
+    ASSERT_TRUE(pub.open(QIODevice::ReadOnly));
+    SshdServer sshd;
+    SshdServer::Logins logins;
+    logins.password = false;
+    logins.authorizedKeys = pub.readAll();
+    sshd.setLogins(logins);
+    ASSERT_EQ(sshd.start(), QString());
+    tunnel.SSHHost = QStringLiteral("127.0.0.1");
+    tunnel.SSHPort = sshd.port();
+    tunnel.RemoteHost = QStringLiteral("127.0.0.1");
+    user = SshdServer::userName();
+    auto ping = [&] {
+        log.clear();
+        QSignalSpy done(net, &NetToolsCommands::remoteFinished);
+        net->PingRemoteHost1Click(&owner);
+        EXPECT_TRUE(done.wait(30000));
+        EXPECT_TRUE(dialogs.asked().isEmpty()) << dialogs.texts().join('\n').toStdString();
+        EXPECT_EQ(log.value(log.size() - 1), QStringLiteral("Ping completed")) << log.join('\n').toStdString();
+    };
+
+    passphrases = {QStringLiteral("heron"), QStringLiteral("osprey")};
+    ping();
+    EXPECT_EQ(passphraseAsks, (QStringList{keyFile, keyFile + QStringLiteral(" again")}));
+    ping();
+    EXPECT_EQ(passphraseAsks.size(), 2);  // kept in memory: not asked again
+
+    logins = {};
+    logins.password = false;
+    logins.keyboardInteractive = true;
+    sshd.setLogins(logins);
+    ASSERT_EQ(sshd.start(), QString());
+    keyFile.clear();
+    answers = {SshdServer::password()};
+    ping();
+    ASSERT_EQ(serverQuestions.size(), 1);
+    ASSERT_EQ(serverQuestions.first().questions.size(), 1);
+    EXPECT_TRUE(serverQuestions.first().questions.first().text.contains(QStringLiteral("assword")));
+    EXPECT_FALSE(askedOffWindowThread);
 }
 
 }  // namespace

@@ -51,8 +51,7 @@ void FileCommands::FileExplorer1Click(QWidget* owner, int lang) {
 }
 
 void FileCommands::OpenSFTPSession(QWidget* caller, const QString& host, int port, const QString& user,
-                                   const QString& password, int lang,
-                                   const QString& keyFile) {
+                                   const QString& password, int lang, const QString& keyFile) {
     if (m_busy) {
         return;
     }
@@ -77,7 +76,7 @@ void FileCommands::OpenSFTPSession(QWidget* caller, const QString& host, int por
     target.port = port;
     target.user = user;
     target.password = password;
-    // The key file typed in the log-in dialog, else the one kept for this log-in.
+    // The key file given (typed in the log-in dialog, or the tunnel's own), else the one kept for this log-in.
     target.keyFile = keyFile.isEmpty() ? KeyPathStore(m_data.MYAPPPATH()).sftpKey(host, port, user) : keyFile;
     target.timeoutSeconds = 5;
     target.keyFolder = m_data.MYAPPPATH();

@@ -28,10 +28,10 @@ public:
     void FileExplorer1Click(QWidget* owner, int lang);
     // Connects (off the UI thread: the caller keeps painting and shows the hourglass), lists the login
     // folder and the program folder, then shows the window modally; a failure tears the window down and
-    // shows the error's text. sessionEnded() tells the outcome.
+    // shows the error's text. sessionEnded() tells the outcome. The session logs in with `keyFile` (the one
+    // typed in the log-in dialog, or the tunnel's own), else with the key kept for host, port and user.
     void OpenSFTPSession(QWidget* caller, const QString& host, int port, const QString& user, const QString& password,
-                         int lang,
-                         const QString& keyFile = QString());
+                         int lang, const QString& keyFile = QString());
 
     bool busy() const { return m_busy; }
     // The file manager window while one exists (FrmSFTP).

@@ -24,6 +24,7 @@
 #include "FileOperations.h"
 #include "FileRules.h"
 #include "FileTexts.h"
+#include "MenuSplitButton.h"
 #include "ResultListModel.h"
 #include "SftpSession.h"
 #include "TFrmSFTP.h"
@@ -99,10 +100,10 @@ TFrmResult::TFrmResult(TFrmSFTP& owner)
     top->setObjectName(QStringLiteral("PanelTop"));
     auto* bar = new QHBoxLayout(top);
     bar->setContentsMargins(0, 0, 0, 0);
-    bar->addWidget(splitButton("BFile", "PopupFile"));
-    bar->addWidget(splitButton("BSearch", "PopupSearch"));
+    bar->addWidget(menuSplitButton(this, "BFile", menu(QStringLiteral("PopupFile"))));
+    bar->addWidget(menuSplitButton(this, "BSearch", menu(QStringLiteral("PopupSearch"))));
     bar->addStretch(1);
-    bar->addWidget(splitButton("BSelect", "PopupSelect"));
+    bar->addWidget(menuSplitButton(this, "BSelect", menu(QStringLiteral("PopupSelect"))));
     layout->addWidget(top);
 
     m_model->setKindIcons(style()->standardIcon(QStyle::SP_FileIcon), style()->standardIcon(QStyle::SP_DirIcon));
@@ -181,18 +182,6 @@ QMenu* TFrmResult::addMenu(const char* name, const QStringList& actions) {
     }
     m_menus.insert(m->objectName(), m);
     return m;
-}
-
-QToolButton* TFrmResult::splitButton(const char* name, const char* menuName) {
-    auto* b = new QToolButton(this);
-    b->setObjectName(QLatin1String(name));
-    b->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    b->setPopupMode(QToolButton::MenuButtonPopup);
-    QMenu* dropDown = menu(QLatin1String(menuName));
-    b->setMenu(dropDown);
-    b->setMinimumWidth(80);
-    connect(b, &QToolButton::clicked, this, [dropDown] { dropDown->popup(QCursor::pos()); });
-    return b;
 }
 
 void TFrmResult::retranslate() {

@@ -69,7 +69,6 @@ protected:
 private:
     QAction* addAction(const char* name, const QKeySequence& key);
     QMenu* addMenu(const char* name, const QStringList& actions);
-    QToolButton* splitButton(const char* name, const char* menuName);
     void retranslate();
     void popupState();
     void loadRowLooks();

@@ -18,7 +18,6 @@
 #include <QVBoxLayout>
 
 #include "Dialogs.h"
-#include "LoginQuestionsDialog.h"
 #include "FileActions.h"
 #include "FileListModel.h"
 #include "FileOperations.h"
@@ -27,6 +26,8 @@
 #include "FileTexts.h"
 #include "LocalFolderLoader.h"
 #include "LocalLister.h"
+#include "LoginQuestionsDialog.h"
+#include "MenuSplitButton.h"
 #include "PathTreePanel.h"
 #include "ProgressPanel.h"
 #include "PropertiesCommands.h"
@@ -123,28 +124,16 @@ TFrmSFTP::~TFrmSFTP() {
 }
 
 void TFrmSFTP::buildTopBar(QHBoxLayout* bar) {
-    bar->addWidget(splitButton("BFile", "PopupFile"));
-    bar->addWidget(splitButton("BEdit", "PopupEdit"));
-    bar->addWidget(splitButton("BSearch", "PopupSearch"));
+    bar->addWidget(menuSplitButton(this, "BFile", menu(QStringLiteral("PopupFile"))));
+    bar->addWidget(menuSplitButton(this, "BEdit", menu(QStringLiteral("PopupEdit"))));
+    bar->addWidget(menuSplitButton(this, "BSearch", menu(QStringLiteral("PopupSearch"))));
     bar->addStretch(1);
-    bar->addWidget(splitButton("BBookmark", "PopupBookmark"));
-    bar->addWidget(splitButton("BSelect", "PopupSelect"));
+    bar->addWidget(menuSplitButton(this, "BBookmark", menu(QStringLiteral("PopupBookmark"))));
+    bar->addWidget(menuSplitButton(this, "BSelect", menu(QStringLiteral("PopupSelect"))));
     auto* about = new QPushButton(this);
     about->setObjectName(QStringLiteral("BAbout"));
     connect(about, &QPushButton::clicked, this, &TFrmSFTP::About);
     bar->addWidget(about);
-}
-
-QToolButton* TFrmSFTP::splitButton(const char* name, const char* menuName) {
-    auto* b = new QToolButton(this);
-    b->setObjectName(QLatin1String(name));
-    b->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    b->setPopupMode(QToolButton::MenuButtonPopup);
-    QMenu* dropDown = menu(QLatin1String(menuName));
-    b->setMenu(dropDown);
-    b->setMinimumWidth(80);
-    connect(b, &QToolButton::clicked, this, [dropDown] { dropDown->popup(QCursor::pos()); });
-    return b;
 }
 
 void TFrmSFTP::wireActions() {
@@ -365,6 +354,7 @@ void TFrmSFTP::startSession(const SftpTarget& target) {
     m_session = new SftpSession(target, this);
     connect(m_session, &SftpSession::hostKeyQuestion, this, &TFrmSFTP::askHostKey);
     connect(m_session, &SftpSession::passphraseQuestion, this, &TFrmSFTP::askPassphrase);
+    connect(m_session, &SftpSession::loginQuestions, this, &TFrmSFTP::askLoginQuestions);
     connect(m_session, &SftpSession::listed, this, &TFrmSFTP::remoteListingArrived);
     connect(m_session, &SftpSession::finished, this, &TFrmSFTP::sessionFinished);
     m_ops->attachSession();
@@ -391,6 +381,15 @@ void TFrmSFTP::askPassphrase(const QString& keyFile, bool again) {
     const bool given = Dialogs::instance().exec(*dialog) == QDialog::Accepted;
     if (m_session) {
         m_session->answerPassphrase(given ? std::optional<QString>(dialog->answers().value(0)) : std::nullopt);
+    }
+}
+
+void TFrmSFTP::askLoginQuestions(const SshQuestions& questions) {
+    QWidget* owner = isVisible() || !parentWidget() ? this : parentWidget();
+    LoginQuestionsDialog dialog(questions.intro(), LoginQuestionsDialog::questionsOf(questions.questions), owner);
+    const bool given = Dialogs::instance().exec(dialog) == QDialog::Accepted;
+    if (m_session) {
+        m_session->answerQuestions(given ? std::optional<QStringList>(dialog.answers()) : std::nullopt);
     }
 }
 

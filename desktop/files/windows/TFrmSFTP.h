@@ -7,6 +7,7 @@
 #include "FileRow.h"
 #include "Result.h"
 #include "SftpTarget.h"
+#include "SshQuestions.h"
 
 class FileActions;
 class FileOperations;
@@ -108,7 +109,6 @@ protected:
 
 private:
     void buildTopBar(class QHBoxLayout* bar);
-    QToolButton* splitButton(const char* name, const char* menuName);
     void wireActions();
     void retranslate();
     void FormClose();
@@ -119,6 +119,7 @@ private:
     void sessionFinished(quint64 request, const Result& result);
     void askHostKey(const QString& text);
     void askPassphrase(const QString& keyFile, bool again);
+    void askLoginQuestions(const SshQuestions& questions);
     void Refresh();
     void AddBookmark();
     void DeleteAllBookmarks();

@@ -95,6 +95,8 @@ TFrmSFTPLogin::TFrmSFTPLogin(TDMData& data, FileCommands& opener, QWidget* paren
     m_LKeyFile->setBuddy(m_EdKeyFile);
     m_BKeyFile = new QPushButton(QStringLiteral("..."), panel);
     m_BKeyFile->setObjectName(QStringLiteral("BKeyFile"));
+    // As wide as the password's reveal button above it.
+    m_BKeyFile->setFixedWidth(reveal->sizeHint().width());
     connect(m_BKeyFile, &QPushButton::clicked, this, [this] {
         const QString start = m_EdKeyFile->text().trimmed().isEmpty()
                                   ? QDir::home().filePath(QStringLiteral(".ssh"))

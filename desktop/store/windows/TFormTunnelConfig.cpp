@@ -75,6 +75,10 @@ TFormTunnelConfig::TFormTunnelConfig(TunnelStore& store, QWidget* parent) : QDia
     keyRow->setContentsMargins(0, 0, 0, 0);
     keyRow->addWidget(m_txtKeyFile);
     keyRow->addWidget(m_btnKeyFile);
+    // As wide as the password's reveal button above it: both edits end on one line.
+    if (const auto* reveal = findChild<RevealButton*>(QStringLiteral("btnShowPassword"))) {
+        m_btnKeyFile->setFixedWidth(reveal->sizeHint().width());
+    }
     form->insertRow(edits.indexOf(m_txtSSHPassword) + 1, m_LKeyFile, keyRow);
     connect(m_btnKeyFile, &QPushButton::clicked, this, [this] {
         const QString start = m_txtKeyFile->text().trimmed().isEmpty()

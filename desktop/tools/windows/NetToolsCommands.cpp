@@ -4,14 +4,13 @@
 #include <QHeaderView>
 #include <QTreeWidget>
 
-#include <future>
-
 #include "Dialogs.h"
 #include "DnsRecordQuery.h"
 #include "HostKeyStore.h"
 #include "IcmpProbe.h"
 #include "PingTrace.h"
 #include "RemoteCommand.h"
+#include "RemotePrompts.h"
 #include "TfmFileView.h"
 #include "ToolJob.h"
 #include "ToolViewer.h"
@@ -198,8 +197,7 @@ void NetToolsCommands::PingRemoteHost1Click(QWidget* owner) {
     auto cancelled = std::make_shared<std::atomic<bool>>(false);
     m_remoteCancel = cancelled;
     HostKeyStore* keys = m_hooks.keys;
-    auto confirm = m_hooks.confirmHostKey;
-    QPointer<NetToolsCommands> self(this);
+    const NetToolsHooks hooks = m_hooks;
     auto output = std::make_shared<QString>();
     auto ended = std::make_shared<QMetaObject::Connection>();
     *ended = connect(m_remote, &ToolJob::finished, this, [this, box, ended, output](const Result& result) {
@@ -221,20 +219,9 @@ void NetToolsCommands::PingRemoteHost1Click(QWidget* owner) {
     });
     m_remote->start(
         [=](const ToolJob::Output&, const ToolJob::Post& post) {
-            // A new key is put to the user on the window's thread; this thread waits for the answer.
-            auto ask = [&](const QString& text) {
-                auto answer = std::make_shared<std::promise<bool>>();
-                std::future<bool> result = answer->get_future();
-                post([answer, confirm, text] { answer->set_value(confirm(text)); });
-                while (result.wait_for(std::chrono::milliseconds(100)) != std::future_status::ready) {
-                    if (*cancelled) {
-                        return false;
-                    }
-                }
-                return result.get();
-            };
             QString text;
-            const Result r = RemoteCommand::run(target, command, *keys, ask, *cancelled, text);
+            const Result r =
+                RemoteCommand::run(target, command, *keys, remotePrompts(hooks, post, cancelled), *cancelled, text);
             *output = text;
             return r;
         },

@@ -1,10 +1,12 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <optional>
 
+#include "SshQuestions.h"
 #include "TunnelRecord.h"
 
 class HostKeyStore;
@@ -31,4 +33,8 @@ struct NetToolsHooks {
     // The tunnels' host-key store and the question for a new key (asked on the window's thread).
     HostKeyStore* keys = nullptr;
     std::function<bool(const QString& question)> confirmHostKey;
+    // A key file's passphrase (`again` after a wrong one) and the answers to a server's own questions, asked
+    // as the tunnels ask them (on the window's thread); false when the user cancels.
+    std::function<bool(const QString& keyFile, bool again, QString& passphrase)> askPassphrase;
+    std::function<bool(const SshQuestions& questions, QStringList& answers)> answerQuestions;
 };

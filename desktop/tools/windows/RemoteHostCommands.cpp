@@ -4,12 +4,11 @@
 #include <QPointer>
 #include <QWidget>
 
-#include <future>
-
 #include "Dialogs.h"
 #include "HostKeyStore.h"
 #include "RemoteCommand.h"
 #include "RemoteHostTools.h"
+#include "RemotePrompts.h"
 #include "ToolJob.h"
 #include "ValueChecks.h"
 
@@ -139,11 +138,12 @@ void RemoteHostCommands::start(QWidget* owner, const QString& user, const QStrin
     QApplication::setOverrideCursor(Qt::WaitCursor);
     m_hooks.log(QString());
     const std::optional<TunnelRecord> current = m_hooks.currentTunnel();
-    const RemoteCommand::Target target{current->SSHHost, current->SSHPort, user, password, kTimeoutSeconds};
+    const QString keyFile = m_hooks.keyFile ? m_hooks.keyFile(*current) : QString();
+    const RemoteCommand::Target target{current->SSHHost, current->SSHPort, user, password, kTimeoutSeconds, keyFile};
     auto cancelled = std::make_shared<std::atomic<bool>>(false);
     m_cancel = cancelled;
     HostKeyStore* keys = m_hooks.keys;
-    auto confirm = m_hooks.confirmHostKey;
+    const NetToolsHooks hooks = m_hooks;
     QPointer<QWidget> box(owner);
     auto connection = std::make_shared<QMetaObject::Connection>();
     *connection = connect(m_job, &ToolJob::finished, this, [this, box, connection, ended](const Result& r) {
@@ -157,20 +157,8 @@ void RemoteHostCommands::start(QWidget* owner, const QString& user, const QStrin
     });
     m_job->start(
         [=](const ToolJob::Output& out, const ToolJob::Post& post) {
-            // A new host key is put to the user on the window's thread; this thread waits for the answer.
-            auto ask = [&](const QString& text) {
-                auto answer = std::make_shared<std::promise<bool>>();
-                std::future<bool> result = answer->get_future();
-                post([answer, confirm, text] { answer->set_value(confirm(text)); });
-                while (result.wait_for(std::chrono::milliseconds(100)) != std::future_status::ready) {
-                    if (*cancelled) {
-                        return false;
-                    }
-                }
-                return result.get();
-            };
             // One log-in for every command of the run.
-            return RemoteCommand::session(target, *keys, ask, *cancelled,
+            return RemoteCommand::session(target, *keys, remotePrompts(hooks, post, cancelled), *cancelled,
                                           [&](const RemoteCommand::Exec& exec) { return work(exec, out); });
         },
         [cancelled] { *cancelled = true; });
