@@ -27,16 +27,22 @@ void TFormTarnwick::buildTunnelStates() {
     const QList<QAction*> items = functions->actions();
     const qsizetype stop = items.indexOf(action(QStringLiteral("PStop")));
     functions->insertAction(stop >= 0 && stop + 1 < items.size() ? items.at(stop + 1) : nullptr, reconnect);
-    connect(functions, &QMenu::aboutToShow, this, [this, reconnect] {
+    const auto follow = [this, reconnect] {
         const std::optional<TunnelRecord> current = currentTunnel();
         reconnect->setVisible(!m_grid->isHidden());
         reconnect->setEnabled(current.has_value());
         reconnect->setChecked(current && SupervisionSettings::reconnects(current->ID));
-    });
-    connect(reconnect, &QAction::triggered, this, [this](bool on) {
+    };
+    // The favourites copy its state when they pop up (their own handler comes after this one).
+    connect(functions, &QMenu::aboutToShow, this, follow);
+    connect(menu(QStringLiteral("FavoritesMenu")), &QMenu::aboutToShow, this, follow);
+    // Turns the stored choice of the current tunnel over (a favourite's click may come with a stale mark).
+    connect(reconnect, &QAction::triggered, this, [this, reconnect] {
         if (const std::optional<TunnelRecord> current = currentTunnel()) {
+            const bool on = !SupervisionSettings::reconnects(current->ID);
             SupervisionSettings::setReconnects(current->ID, on);
             m_tunnels->setSupervision(SupervisionSettings::read());
+            reconnect->setChecked(on);
         }
     });
     auto* counts = new QLabel(statusBar());

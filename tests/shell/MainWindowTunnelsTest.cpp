@@ -238,8 +238,14 @@ TEST_F(MainWindowTunnelsTest, ReconnectWhenDroppedPerTunnelAndSettingsReachTheEn
     EXPECT_TRUE(reconnect->isChecked());
     ASSERT_TRUE(popUp(a));
     EXPECT_FALSE(reconnect->isChecked());
+    // Run as a favourite, with the mark still showing the other tunnel: it turns the current one over.
+    select(b);
     reconnect->trigger();
-    EXPECT_TRUE(stored().isEmpty());
+    EXPECT_EQ(stored(), (QStringList{QString::number(a), QString::number(b)}));
+    EXPECT_FALSE(w->tunnels().reconnects(b));
+    ASSERT_TRUE(popUp(a));
+    reconnect->trigger();
+    EXPECT_EQ(stored(), QStringList{QString::number(b)});
     EXPECT_TRUE(w->tunnels().reconnects(a));
 
     dialogs.onDialog(QStringLiteral("TFrmConf"), [](QDialog& conf) {
