@@ -7,6 +7,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
@@ -250,6 +251,14 @@ void TFrmConf::chooseStyle(const QString& name) {
 void TFrmConf::showEvent(QShowEvent* event) {
     if (!m_loaded) {
         loadFromDatabase();
+    }
+    // The wrapped note makes the layout's height depend on its width, which the minimum size does not
+    // count: at least as tall as the contents need at this width, so no row is squeezed.
+    if (layout()->hasHeightForWidth()) {
+        const int needed = layout()->totalHeightForWidth(width());
+        if (needed > height()) {
+            resize(width(), needed);
+        }
     }
     QDialog::showEvent(event);
 }
