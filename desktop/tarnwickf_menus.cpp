@@ -60,6 +60,8 @@ const Caption kCaptions[] = {
     {"PStart", QT_TRANSLATE_NOOP("TFormTarnwick", "Start"), nullptr, true},
     {"PRestart", QT_TRANSLATE_NOOP("TFormTarnwick", "Restart"), nullptr, true},
     {"PStop", QT_TRANSLATE_NOOP("TFormTarnwick", "Stop"), nullptr, true},
+    {"PReconnect", QT_TRANSLATE_NOOP("TFormTarnwick", "Reconnect when dropped"),
+     QT_TRANSLATE_NOOP("TFormTarnwick", "Bring this tunnel back when its connection drops."), true},
     {"Deletehostkey1", QT_TRANSLATE_NOOP("TFormTarnwick", "Delete host key"), nullptr, true},
     {"PClearLog", QT_TRANSLATE_NOOP("TFormTarnwick", "Clear Log"), nullptr, true},
     {"SSHHostTools1", QT_TRANSLATE_NOOP("TFormTarnwick", "SSH Host Tools"), nullptr, true},

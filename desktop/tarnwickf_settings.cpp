@@ -5,6 +5,7 @@
 
 #include "Dialogs.h"
 #include "ShellSettings.h"
+#include "SupervisionSettings.h"
 #include "Styles.h"
 #include "TDMData.h"
 #include "TFrmConf.h"
@@ -49,6 +50,9 @@ void TFormTarnwick::openSettings(QWidget* owner) {
     TFrmConf window(m_data.ABSDatabase1(), m_lang, hooks, owner);
     Dialogs::instance().exec(window);
     updatePasswordNote();
+    if (m_tunnels) {
+        m_tunnels->setSupervision(SupervisionSettings::read());
+    }
 }
 
 void TFormTarnwick::applyStoredStyle(const QString& style) {

@@ -1,10 +1,13 @@
-// TFormTarnwick: what the tunnels are doing. The State column and the row styles follow the engine's
-// states, the status bar and the tray's tip count running / reconnecting / failed tunnels, the tray tells
-// when a tunnel drops and when it is back, and a change of the network makes every tunnel check its session.
+// TFormTarnwick: what the tunnels are doing and whether each comes back. The State column and the row
+// styles follow the engine's states, the status bar and the tray's tip count running / reconnecting /
+// failed tunnels, the tray tells when a tunnel drops and when it is back, a change of the network makes
+// every tunnel check its session, and the tunnel's pop-up menu sets whether it reconnects.
 #include <QLabel>
+#include <QMenu>
 #include <QNetworkInformation>
 #include <QStatusBar>
 #include <QSystemTrayIcon>
+#include <QTableView>
 
 #include "SupervisionSettings.h"
 #include "TunnelListModel.h"
@@ -16,6 +19,32 @@ static_assert(int(TunnelController::Reconnecting) == int(TunnelListModel::Reconn
 
 void TFormTarnwick::buildTunnelStates() {
     m_tunnels->setSupervision(SupervisionSettings::read());
+    // "Reconnect when dropped" for the current tunnel, after Stop in its pop-up menu; unchecked puts it
+    // among the tunnels left down when they drop (for running tunnels too).
+    QMenu* functions = menu(QStringLiteral("FunctionsMenu"));
+    QAction* reconnect = addAction(nullptr, "PReconnect", false);
+    reconnect->setCheckable(true);
+    const QList<QAction*> items = functions->actions();
+    const qsizetype stop = items.indexOf(action(QStringLiteral("PStop")));
+    functions->insertAction(stop >= 0 && stop + 1 < items.size() ? items.at(stop + 1) : nullptr, reconnect);
+    const auto follow = [this, reconnect] {
+        const std::optional<TunnelRecord> current = currentTunnel();
+        reconnect->setVisible(!m_grid->isHidden());
+        reconnect->setEnabled(current.has_value());
+        reconnect->setChecked(current && SupervisionSettings::reconnects(current->ID));
+    };
+    // The favourites copy its state when they pop up (their own handler comes after this one).
+    connect(functions, &QMenu::aboutToShow, this, follow);
+    connect(menu(QStringLiteral("FavoritesMenu")), &QMenu::aboutToShow, this, follow);
+    // Turns the stored choice of the current tunnel over (a favourite's click may come with a stale mark).
+    connect(reconnect, &QAction::triggered, this, [this, reconnect] {
+        if (const std::optional<TunnelRecord> current = currentTunnel()) {
+            const bool on = !SupervisionSettings::reconnects(current->ID);
+            SupervisionSettings::setReconnects(current->ID, on);
+            m_tunnels->setSupervision(SupervisionSettings::read());
+            reconnect->setChecked(on);
+        }
+    });
     auto* counts = new QLabel(statusBar());
     counts->setObjectName(QStringLiteral("StatusTunnels"));
     // Shown while any tunnel is not stopped; never makes the window wider than it may be.

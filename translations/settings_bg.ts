@@ -134,4 +134,59 @@
         <translation>Сертификатът на сървъра %1 е забравен: следващото свързване ще покаже сертификата на сървъра и ще попита отново.</translation>
     </message>
 </context>
+<context>
+    <name>TunnelOptionsPane</name>
+    <message>
+        <source> Dropped tunnels </source>
+        <translation> Прекъснали тунели </translation>
+    </message>
+    <message>
+        <source>Reconnect dropped tunnels</source>
+        <translation>Свързвайте отново прекъсналите тунели</translation>
+    </message>
+    <message>
+        <source>Notify when a tunnel drops</source>
+        <translation>Известявайте, когато тунел прекъсне</translation>
+    </message>
+    <message>
+        <source>Keep-alive interval</source>
+        <translation>Интервал на проверката за връзка</translation>
+    </message>
+    <message>
+        <source> s</source>
+        <translation> с</translation>
+    </message>
+    <message>
+        <source>Keep-alive count</source>
+        <translation>Брой проверки за връзка</translation>
+    </message>
+    <message>
+        <source>Without a word from its server for an interval, a tunnel asks the server for an answer; with no answer for interval × count seconds it counts as dropped.</source>
+        <translation>Когато сървърът не е казал нищо за един интервал, тунелът го моли за отговор; без отговор за интервал × брой секунди тунелът се смята за прекъснал.</translation>
+    </message>
+    <message>
+        <source> Programs </source>
+        <translation> Програми </translation>
+    </message>
+    <message>
+        <source>putty beside this program, else on PATH</source>
+        <translation>putty до тази програма, иначе от PATH</translation>
+    </message>
+    <message>
+        <source>Terminal</source>
+        <translation>Терминал</translation>
+    </message>
+    <message>
+        <source>The terminal that runs the console SSH client, followed by its option for the command to run.</source>
+        <translation>Терминалът, в който работи конзолният SSH клиент, следван от опцията му за командата, която да изпълни.</translation>
+    </message>
+    <message>
+        <source>Put the user and password in the browser's address</source>
+        <translation>Слагайте потребителя и паролата в адреса за браузъра</translation>
+    </message>
+    <message>
+        <source>The browser keeps the address, password included, in its history.</source>
+        <translation>Браузърът пази адреса, заедно с паролата, в историята си.</translation>
+    </message>
+</context>
 </TS>

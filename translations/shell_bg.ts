@@ -156,6 +156,14 @@
         <translation>Спира</translation>
     </message>
     <message>
+        <source>Reconnect when dropped</source>
+        <translation>Свързва отново при прекъсване</translation>
+    </message>
+    <message>
+        <source>Bring this tunnel back when its connection drops.</source>
+        <translation>Свързва тунела отново, когато връзката му прекъсне.</translation>
+    </message>
+    <message>
         <source>Delete host key</source>
         <translation>Изтриване на хост ключа</translation>
     </message>

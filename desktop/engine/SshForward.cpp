@@ -53,11 +53,25 @@ struct Connection {
     size_t downOff = 0, downLen = 0;
 };
 
+void systemClocks(timespec& mono, timespec& boot) {
+    ::clock_gettime(CLOCK_MONOTONIC, &mono);
+    ::clock_gettime(CLOCK_BOOTTIME, &boot);
+}
+
+std::atomic<SshForward::ClockReader> g_clocks{&systemClocks};
+
+}  // namespace
+
+void SshForward::setClockReader(ClockReader reader) {
+    g_clocks = reader ? reader : &systemClocks;
+}
+
+namespace {
+
 // Time that passed while the machine slept shows as a jump of the boot clock against the monotonic one.
 qint64 sleptMs(timespec& lastMono, timespec& lastBoot) {
     timespec mono{}, boot{};
-    ::clock_gettime(CLOCK_MONOTONIC, &mono);
-    ::clock_gettime(CLOCK_BOOTTIME, &boot);
+    g_clocks.load()(mono, boot);
     const auto ms = [](const timespec& a, const timespec& b) {
         return qint64(a.tv_sec - b.tv_sec) * 1000 + (a.tv_nsec - b.tv_nsec) / 1000000;
     };

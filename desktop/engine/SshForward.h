@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QString>
 #include <atomic>
+#include <ctime>
 #include <functional>
 #include <future>
 #include <thread>
@@ -88,6 +89,11 @@ public:
     // The back-off before reconnect attempt n (1, 2, ...): 1 s doubling to 60 s, of which the
     // second half is random.
     static int backoffMs(int attempt);
+    // Reads the monotonic clock and the boot clock (which also counts time spent suspended); the relays
+    // check their sessions at once when the second runs ahead of the first. The system's clocks unless
+    // replaced (null restores them); one reader for the whole process, as the clocks are.
+    using ClockReader = void (*)(timespec& monotonic, timespec& boot);
+    static void setClockReader(ClockReader reader);
     // Whether a failed connect is one a retry cannot mend (a refused host key or log-in).
     bool lastConnectFatal() const { return m_lastConnectFatal; }
     // Closes the listener and every forwarded connection (the relay thread ends).

@@ -51,6 +51,20 @@ void SupervisionSettings::write(const TunnelController::Supervision& supervision
     s.setValue(QLatin1String(kCount), supervision.keepAliveCount);
 }
 
+bool SupervisionSettings::reconnects(qint64 id) {
+    return !read().noReconnect.contains(id);
+}
+
+void SupervisionSettings::setReconnects(qint64 id, bool on) {
+    TunnelController::Supervision supervision = read();
+    if (on) {
+        supervision.noReconnect.remove(id);
+    } else {
+        supervision.noReconnect.insert(id);
+    }
+    write(supervision);
+}
+
 bool SupervisionSettings::notifyDrops() {
     return settings().value(QLatin1String(kNotify), 1).toInt() != 0;
 }

@@ -10,6 +10,9 @@ class SupervisionSettings {
 public:
     static TunnelController::Supervision read();
     static void write(const TunnelController::Supervision& supervision);
+    // Whether one tunnel is brought back when it drops (not in NoReconnectTunnels), and setting it.
+    static bool reconnects(qint64 id);
+    static void setReconnects(qint64 id, bool on);
     static bool notifyDrops();
     static void setNotifyDrops(bool on);
 };

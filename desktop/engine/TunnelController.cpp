@@ -188,8 +188,15 @@ void TunnelController::forwardEvent(qint64 id, quint64 serial, const QString& na
         case ForwardEvent::Dropped:
             m_ui.log(tr("Tunnel %1 dropped: %2").arg(name, reason));
             emit tunnelDropped(id, name, reason);
+            if (!reconnects(id)) {
+                giveUp(id, name, context, SshForward::tr("Reconnecting is off"));
+            }
             break;
         case ForwardEvent::Reconnecting:
+            if (!reconnects(id)) {
+                giveUp(id, name, context, SshForward::tr("Reconnecting is off"));
+                break;
+            }
             m_ui.log(tr("Tunnel %1: reconnecting, attempt %2 in %3 s.")
                          .arg(name)
                          .arg(event.attempt)
@@ -202,12 +209,16 @@ void TunnelController::forwardEvent(qint64 id, quint64 serial, const QString& na
             emit tunnelRestored(id, name);
             break;
         case ForwardEvent::Failed:
-            m_ui.log(tr("Tunnel %1 failed: %2").arg(name, reason));
-            removeTunnel(id, Failed, startErrorText(event.reason) + QLatin1Char('\n') + context);
-            if (runningCount() == 0 && !busy()) {
-                setToolbar(true, false, false);
-            }
+            giveUp(id, name, context, event.reason);
             break;
+    }
+}
+
+void TunnelController::giveUp(qint64 id, const QString& name, const QString& context, const QString& error) {
+    m_ui.log(tr("Tunnel %1 failed: %2").arg(name, error.section(QLatin1Char('\n'), 0, 0)));
+    removeTunnel(id, Failed, startErrorText(error) + QLatin1Char('\n') + context);
+    if (runningCount() == 0 && !busy()) {
+        setToolbar(true, false, false);
     }
 }
 
@@ -224,7 +235,9 @@ bool TunnelController::Createtunnel(const TunnelRecord& record, const QString& U
     settings.destPort = record.RemotePort;
     settings.keepAliveSeconds = m_supervision.keepAliveSeconds;
     settings.keepAliveCount = m_supervision.keepAliveCount;
-    settings.reconnect = m_supervision.reconnect && !m_supervision.noReconnect.contains(record.ID);
+    // Whether it comes back is decided each time it drops (reconnects()), so a change of the setting
+    // reaches tunnels that run already.
+    settings.reconnect = true;
 
     auto* client = new TunnelClient(record.ID, settings, this);
     m_newtunnelNEW = client;

@@ -57,9 +57,11 @@ public:
     TunnelController(HostKeyStore& keys, TunnelUi& ui, QObject* parent = nullptr);
     ~TunnelController() override;
 
-    // Applies to tunnels started from now on.
+    // The keep-alive applies to tunnels started from now on; whether a tunnel reconnects is asked each time
+    // it drops and before each further attempt, so that part reaches running tunnels too.
     void setSupervision(const Supervision& supervision) { m_supervision = supervision; }
     const Supervision& supervision() const { return m_supervision; }
+    bool reconnects(qint64 id) const { return m_supervision.reconnect && !m_supervision.noReconnect.contains(id); }
     // Every running tunnel asks its server for an answer now (after the network changed).
     void checkSessionsNow();
     Status status(qint64 id) const { return m_status.value(id); }
@@ -126,6 +128,8 @@ private:
     Result connectOffThread(TunnelClient& client, const QString& context);
     bool askOnUiThread(const QString& text);
     void removeTunnel(qint64 id, State endState = Stopped, const QString& error = QString());
+    // A tunnel that will not come back: logged, stopped, Failed with `error`.
+    void giveUp(qint64 id, const QString& name, const QString& context, const QString& error);
     void setState(qint64 id, const Status& status);
     void forwardEvent(qint64 id, quint64 serial, const QString& name, const QString& context,
                       const ForwardEvent& event);

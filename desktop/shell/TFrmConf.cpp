@@ -7,6 +7,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
@@ -23,6 +24,7 @@
 #include "StoreTexts.h"
 #include "Styles.h"
 #include "Translations.h"
+#include "TunnelOptionsPane.h"
 #include "ValueChecks.h"
 
 namespace {
@@ -166,6 +168,9 @@ void TFrmConf::buildUi() {
     row->addWidget(GroupBoxLanguage);
     layout->addLayout(row);
 
+    m_tunnelOptions = new TunnelOptionsPane(this);
+    layout->addWidget(m_tunnelOptions);
+
     auto* buttons = new QHBoxLayout();
     BDefault = new QPushButton(this);
     BDefault->setObjectName(QStringLiteral("BDefault"));
@@ -210,6 +215,7 @@ void TFrmConf::ChangeLanguage() {
     CBUseTls->setText(tr("Use TLS"));
     CBUseTls->setToolTip(tr("Without TLS the server's user name, password and data travel in clear text."));
     BForgetCertificate->setText(tr("Forget the server's certificate"));
+    m_tunnelOptions->retranslate();
 }
 
 void TFrmConf::changeEvent(QEvent* event) {
@@ -246,6 +252,14 @@ void TFrmConf::showEvent(QShowEvent* event) {
     if (!m_loaded) {
         loadFromDatabase();
     }
+    // The wrapped note makes the layout's height depend on its width, which the minimum size does not
+    // count: at least as tall as the contents need at this width, so no row is squeezed.
+    if (layout()->hasHeightForWidth()) {
+        const int needed = layout()->totalHeightForWidth(width());
+        if (needed > height()) {
+            resize(width(), needed);
+        }
+    }
     QDialog::showEvent(event);
 }
 
@@ -265,6 +279,7 @@ void TFrmConf::loadFromDatabase() {
     EdPINCodeConfirm->setText(config.PINCODE);
     EdDBPassword->setText(m_hooks.databasePassword ? m_hooks.databasePassword() : QString());
     CBUseTls->setChecked(ServerLinkSettings::useTls());
+    m_tunnelOptions->load();
 }
 
 void TFrmConf::BForgetCertificateClick() {
@@ -347,6 +362,7 @@ void TFrmConf::BSaveClick() {
         return;
     }
     ServerLinkSettings::setUseTls(CBUseTls->isChecked());
+    m_tunnelOptions->save();
     if (m_hooks.pinSaved) {
         m_hooks.pinSaved(config.PINCODE);
     }

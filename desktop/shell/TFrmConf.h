@@ -15,9 +15,10 @@ class QMenu;
 class QPushButton;
 class QToolButton;
 class SqlDatabase;
+class TunnelOptionsPane;
 
 // The Settings window: the master PIN, the tunnel database server's address and credentials (and whether
-// it is reached over TLS), the visual style and the interface language.
+// it is reached over TLS), the visual style, the interface language, and the options of running tunnels.
 class TFrmConf : public QDialog {
     Q_OBJECT
 
@@ -83,6 +84,7 @@ private:
     QMenu* StyleMenu = nullptr;
     QGroupBox* GroupBoxLanguage = nullptr;
     QComboBox* CBLang = nullptr;
+    TunnelOptionsPane* m_tunnelOptions = nullptr;
     QPushButton* BDefault = nullptr;
     QPushButton* BSave = nullptr;
     QPushButton* BCancel = nullptr;

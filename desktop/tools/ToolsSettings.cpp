@@ -78,6 +78,18 @@ bool ToolsSettings::browseWithCredentials() {
     return settings().value(QStringLiteral("BrowseWithCredentials"), false).toBool();
 }
 
+void ToolsSettings::setPuttyCommand(const QString& command) {
+    settings().setValue(QStringLiteral("PuttyCommand"), command.trimmed());
+}
+
+void ToolsSettings::setTerminalCommand(const QString& command) {
+    settings().setValue(QStringLiteral("TerminalCommand"), command.trimmed());
+}
+
+void ToolsSettings::setBrowseWithCredentials(bool on) {
+    settings().setValue(QStringLiteral("BrowseWithCredentials"), on);
+}
+
 QString ToolsSettings::defaultHost() {
     return text("ToolsDefaultHost", "www.wikipedia.org");
 }

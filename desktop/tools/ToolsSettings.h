@@ -24,6 +24,9 @@ public:
     static QString puttyCommand();
     static QString terminalCommand();
     static bool browseWithCredentials();
+    static void setPuttyCommand(const QString& command);
+    static void setTerminalCommand(const QString& command);
+    static void setBrowseWithCredentials(bool on);
 
     // The host the Tools prompts propose when nothing was typed yet (default "www.wikipedia.org").
     static QString defaultHost();

@@ -2,12 +2,14 @@
 // that the tests kill, stop and start again on the same port.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QFile>
 #include <QTcpServer>
+#include <atomic>
 #include <functional>
 #include <memory>
 
@@ -26,6 +28,17 @@ using State = TunnelController::State;
 // Keep-alive of the tests: one request a second, three seconds without an answer.
 constexpr int kInterval = 1;
 constexpr int kCount = 3;
+
+// The system's clocks, with the boot clock ahead of the monotonic one by g_sleptMs more than it is: how the
+// clocks read after the machine slept that long.
+std::atomic<qint64> g_sleptMs{0};
+void clocksAfterSleep(timespec& monotonic, timespec& boot) {
+    ::clock_gettime(CLOCK_MONOTONIC, &monotonic);
+    ::clock_gettime(CLOCK_BOOTTIME, &boot);
+    const qint64 ns = qint64(boot.tv_nsec) + (g_sleptMs % 1000) * 1000000;
+    boot.tv_sec += time_t(g_sleptMs / 1000 + ns / 1000000000);
+    boot.tv_nsec = long(ns % 1000000000);
+}
 
 class TunnelReconnectTest : public ::testing::Test {
 protected:
@@ -49,6 +62,8 @@ protected:
     void TearDown() override {
         m_sshd.signalSessions(SIGCONT);
         m_controller.reset();
+        SshForward::setClockReader(nullptr);
+        g_sleptMs = 0;
     }
 
     TunnelRecord record(qint64 id, const QString& name) const {
@@ -170,6 +185,38 @@ TEST_F(TunnelReconnectTest, SilentServerIsFoundByTheKeepAliveAndReconnected) {
     EXPECT_TRUE(echoThrough(t.LocalPort, data) == data);
 }
 
+// After a resume from suspend the tunnel asks its server at once and gives it one interval for the answer:
+// a server that stopped answering meanwhile is found after about one interval, where the keep-alive alone
+// would wait interval x count (here 400 s). A server that answers keeps the tunnel up.
+TEST_F(TunnelReconnectTest, ResumeFromSuspendChecksTheSessionAtOnce) {
+    constexpr int kLongInterval = 4;
+    TunnelController::Supervision supervision = m_controller->supervision();
+    supervision.keepAliveSeconds = kLongInterval;
+    supervision.keepAliveCount = 100;
+    m_controller->setSupervision(supervision);
+    SshForward::setClockReader(&clocksAfterSleep);
+    const TunnelRecord t = record(36, QStringLiteral("psi"));
+    ASSERT_TRUE(m_controller->Start(t, 1));
+
+    g_sleptMs += 60000;  // a minute asleep, the server still there
+    waitUntil([] { return false; }, (kLongInterval + 2) * 1000);
+    EXPECT_EQ(m_controller->status(36).state, State::Running);
+    EXPECT_TRUE(logsStartingWith({QStringLiteral("Tunnel psi dropped")}).isEmpty());
+
+    m_sshd.signalSessions(SIGSTOP);
+    g_sleptMs += 60000;
+    // An interval and a wide margin for a loaded machine, far below interval x count.
+    ASSERT_TRUE(waitForState(36, State::Reconnecting, (kLongInterval + 20) * 1000))
+        << m_controller->status(36).error.toStdString();
+    EXPECT_EQ(logsStartingWith({QStringLiteral("Tunnel psi dropped: ")}),
+              QStringList({QStringLiteral("Tunnel psi dropped: No answer to the keep-alive")}));
+    // sshd's listener was not stopped: the new session comes up while the old one sleeps.
+    EXPECT_TRUE(waitForState(36, State::Running));
+    m_sshd.signalSessions(SIGCONT);
+    const QByteArray data = randomBytes(100000);
+    EXPECT_TRUE(echoThrough(t.LocalPort, data) == data);
+}
+
 // A server that comes back changed ends the tunnel (Failed) after one try: no question, no new key, no
 // hammering, and the port is free again.
 TEST_F(TunnelReconnectTest, ServerThatComesBackChangedEndsTheTunnel) {
@@ -270,6 +317,39 @@ TEST_F(TunnelReconnectTest, TunnelWithReconnectOffGivesUpAndStartsAgainLater) {
     EXPECT_TRUE(echoThrough(t.LocalPort, QByteArrayLiteral("hello")) == QByteArrayLiteral("hello"));
     EXPECT_TRUE(waitForState(35, State::Running));
     EXPECT_EQ(m_controller->countIn(State::Running), 2);
+}
+
+// Whether a tunnel comes back is asked when it drops and before each further attempt, so a change reaches
+// tunnels that run already: on for tunnels started with it off, off for one that is reconnecting (it gives
+// up at its next attempt and frees its port).
+TEST_F(TunnelReconnectTest, ReconnectSettingReachesRunningTunnels) {
+    TunnelController::Supervision supervision = m_controller->supervision();
+    supervision.reconnect = false;
+    m_controller->setSupervision(supervision);
+    const TunnelRecord t = record(37, QStringLiteral("omega"));
+    const TunnelRecord other = record(38, QStringLiteral("kappa"));
+    ASSERT_TRUE(m_controller->Start(t, 2));
+    ASSERT_TRUE(m_controller->Start(other, 2));
+    supervision.reconnect = true;
+    supervision.noReconnect = {38};
+    m_controller->setSupervision(supervision);
+
+    m_sshd.kill();
+    ASSERT_TRUE(waitForState(37, State::Reconnecting)) << m_controller->status(37).error.toStdString();
+    ASSERT_TRUE(waitForState(38, State::Failed)) << m_controller->status(38).error.toStdString();
+    EXPECT_TRUE(m_controller->status(38).error.startsWith(QStringLiteral("Reconnecting is off\n")));
+    EXPECT_FALSE(isListening(other.LocalPort));
+    EXPECT_TRUE(isListening(t.LocalPort));
+
+    supervision.noReconnect = {37, 38};
+    m_controller->setSupervision(supervision);
+    ASSERT_TRUE(waitForState(37, State::Failed)) << m_controller->status(37).error.toStdString();
+    EXPECT_TRUE(m_controller->status(37).error.startsWith(QStringLiteral("Reconnecting is off\n")));
+    EXPECT_FALSE(isListening(t.LocalPort));
+    const QStringList story = logsStartingWith({QStringLiteral("Tunnel omega")});
+    ASSERT_FALSE(story.isEmpty());
+    EXPECT_EQ(story.last(), QStringLiteral("Tunnel omega failed: Reconnecting is off"));
+    EXPECT_EQ(logsStartingWith({QStringLiteral("Tunnel kappa: reconnecting")}), QStringList());
 }
 
 }  // namespace

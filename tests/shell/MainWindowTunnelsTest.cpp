@@ -7,6 +7,7 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QTableView>
 #include <QTest>
 #include <QToolButton>
@@ -204,6 +205,68 @@ TEST_F(MainWindowTunnelsTest, DeleteHostKeyOfAHostNeverAcceptedSaysItCannotBeDel
     ASSERT_EQ(dialogs.asked().size(), 1);
     EXPECT_EQ(dialogs.asked()[0].kind, Dialogs::Kind::Error);
     EXPECT_EQ(dialogs.asked()[0].text, QStringLiteral("Host key cannot be deleted."));
+}
+
+// "Reconnect when dropped" in the tunnel's pop-up menu follows the current tunnel; unchecking it leaves that
+// tunnel out of reconnecting (stored, and the engine knows at once), checking it again takes it back. A
+// save in Settings reaches the engine as well, without a restart.
+TEST_F(MainWindowTunnelsTest, ReconnectWhenDroppedPerTunnelAndSettingsReachTheEngine) {
+    ASSERT_TRUE(data->CreateDataBase(true));
+    ASSERT_TRUE(data->ReopenDatabase());
+    const qint64 a = addTunnel(QStringLiteral("alpha"), 4101, QStringLiteral("u"), QStringLiteral("p"));
+    const qint64 b = addTunnel(QStringLiteral("beta"), 4102, QStringLiteral("u"), QStringLiteral("p"));
+    open();
+    QMenu* functions = w->menu(QStringLiteral("FunctionsMenu"));
+    QAction* reconnect = w->action(QStringLiteral("PReconnect"));
+    ASSERT_NE(reconnect, nullptr);
+    const QList<QAction*> items = functions->actions();
+    EXPECT_EQ(items.indexOf(reconnect), items.indexOf(w->action(QStringLiteral("PStop"))) + 1);
+    const auto popUp = [&](qint64 id) {
+        select(id);
+        emit functions->aboutToShow();
+        return reconnect->isVisible() && reconnect->isEnabled() && reconnect->isCheckable();
+    };
+    const auto stored = [] { return setting(QStringLiteral("NoReconnectTunnels")).toStringList(); };
+
+    ASSERT_TRUE(popUp(a));
+    EXPECT_TRUE(reconnect->isChecked());
+    reconnect->trigger();
+    EXPECT_EQ(stored(), QStringList{QString::number(a)});
+    EXPECT_FALSE(w->tunnels().reconnects(a));
+    EXPECT_TRUE(w->tunnels().reconnects(b));
+    ASSERT_TRUE(popUp(b));
+    EXPECT_TRUE(reconnect->isChecked());
+    ASSERT_TRUE(popUp(a));
+    EXPECT_FALSE(reconnect->isChecked());
+    // Run as a favourite, with the mark still showing the other tunnel: it turns the current one over.
+    select(b);
+    reconnect->trigger();
+    EXPECT_EQ(stored(), (QStringList{QString::number(a), QString::number(b)}));
+    EXPECT_FALSE(w->tunnels().reconnects(b));
+    ASSERT_TRUE(popUp(a));
+    reconnect->trigger();
+    EXPECT_EQ(stored(), QStringList{QString::number(b)});
+    EXPECT_TRUE(w->tunnels().reconnects(a));
+
+    dialogs.onDialog(QStringLiteral("TFrmConf"), [](QDialog& conf) {
+        conf.findChild<QLineEdit*>(QStringLiteral("EdPINCode"))->setText(QStringLiteral("1234"));
+        conf.findChild<QLineEdit*>(QStringLiteral("EdPINCodeConfirm"))->setText(QStringLiteral("1234"));
+        conf.findChild<QCheckBox*>(QStringLiteral("CBReconnectTunnels"))->setChecked(false);
+        conf.findChild<QSpinBox*>(QStringLiteral("SEKeepAliveInterval"))->setValue(9);
+        conf.findChild<QSpinBox*>(QStringLiteral("SEKeepAliveCount"))->setValue(4);
+        conf.findChild<QPushButton*>(QStringLiteral("BSave"))->click();
+    });
+    w->action(QStringLiteral("sbSettings"))->trigger();
+    EXPECT_EQ(dialogs.dialogsShown(), QStringList{QStringLiteral("TFrmConf")});
+    EXPECT_EQ(w->tunnels().supervision().keepAliveSeconds, 9);
+    EXPECT_EQ(w->tunnels().supervision().keepAliveCount, 4);
+    EXPECT_FALSE(w->tunnels().reconnects(a));
+    EXPECT_FALSE(w->tunnels().reconnects(b));
+
+    w->setLanguage(1);
+    EXPECT_EQ(reconnect->text(), QStringLiteral("Свързва отново при прекъсване"));
+    w->setLanguage(0);
+    EXPECT_EQ(reconnect->text(), QStringLiteral("Reconnect when dropped"));
 }
 
 }  // namespace

@@ -3,10 +3,13 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 #include <QSettings>
+#include <QSpinBox>
 
 #include "StoreTexts.h"
 #include "ScriptedDialogs.h"
@@ -14,9 +17,11 @@
 #include "ServerLinkSettings.h"
 #include "SqlStatement.h"
 #include "Styles.h"
+#include "SupervisionSettings.h"
 #include "TDMData.h"
 #include "TFrmConf.h"
 #include "TempFolder.h"
+#include "ToolsSettings.h"
 #include "Translations.h"
 
 namespace {
@@ -188,4 +193,117 @@ TEST_F(TFrmConfTest, LanguageAndStyleApplyAtOnce) {
     EXPECT_EQ(Styles::current(), QStringLiteral("Cyan Dusk"));
     EXPECT_EQ(QSettings().value(QStringLiteral("Style")).toString(), QStringLiteral("Cyan Dusk"));
     Styles::apply(Styles::systemName());
+}
+
+// The options of running tunnels: the stored values (or the defaults) fill the controls, Save stores what
+// the controls show under the keys the engine and the launchers read, Cancel stores nothing, and the
+// tunnels left out of reconnecting (set per tunnel elsewhere) survive a save.
+TEST_F(TFrmConfTest, TunnelOptionsLoadAndSave) {
+    ScriptedDialogs dialogs;
+    QSettings settings;
+    for (const char* key : {"ReconnectTunnels", "NoReconnectTunnels", "KeepAliveInterval", "KeepAliveCount",
+                            "NotifyTunnelDrops", "PuttyCommand", "TerminalCommand", "BrowseWithCredentials"}) {
+        settings.remove(QLatin1String(key));
+    }
+    const auto box = [](TFrmConf& w, const char* name) { return w.findChild<QCheckBox*>(QLatin1String(name)); };
+    const auto spin = [](TFrmConf& w, const char* name) { return w.findChild<QSpinBox*>(QLatin1String(name)); };
+    const auto edit = [](TFrmConf& w, const char* name) { return w.findChild<QLineEdit*>(QLatin1String(name)); };
+    {
+        // Nothing stored: the defaults.
+        auto w = open();
+        EXPECT_TRUE(box(*w, "CBReconnectTunnels")->isChecked());
+        EXPECT_EQ(spin(*w, "SEKeepAliveInterval")->value(), 15);
+        EXPECT_EQ(spin(*w, "SEKeepAliveCount")->value(), 3);
+        EXPECT_TRUE(box(*w, "CBNotifyTunnelDrops")->isChecked());
+        EXPECT_EQ(edit(*w, "EdPuttyCommand")->text(), QString());
+        EXPECT_EQ(edit(*w, "EdTerminalCommand")->text(), QStringLiteral("x-terminal-emulator -e"));
+        EXPECT_FALSE(box(*w, "CBBrowseWithCredentials")->isChecked());
+        // The spin boxes hold sane values only.
+        spin(*w, "SEKeepAliveInterval")->setValue(0);
+        spin(*w, "SEKeepAliveCount")->setValue(100000);
+        EXPECT_EQ(spin(*w, "SEKeepAliveInterval")->value(), 1);
+        EXPECT_EQ(spin(*w, "SEKeepAliveCount")->value(), 100);
+        box(*w, "CBReconnectTunnels")->setChecked(false);
+        w->findChild<QPushButton*>(QStringLiteral("BCancel"))->click();
+        EXPECT_FALSE(settings.contains(QStringLiteral("ReconnectTunnels")));
+        EXPECT_FALSE(settings.contains(QStringLiteral("KeepAliveInterval")));
+    }
+
+    TunnelController::Supervision stored;
+    stored.reconnect = false;
+    stored.noReconnect = {7, 12};
+    stored.keepAliveSeconds = 40;
+    stored.keepAliveCount = 6;
+    SupervisionSettings::write(stored);
+    SupervisionSettings::setNotifyDrops(false);
+    ToolsSettings::setPuttyCommand(QStringLiteral("/opt/putty/putty"));
+    ToolsSettings::setTerminalCommand(QStringLiteral("xterm -e"));
+    ToolsSettings::setBrowseWithCredentials(true);
+    {
+        auto w = open();
+        w->show();
+        EXPECT_FALSE(box(*w, "CBReconnectTunnels")->isChecked());
+        EXPECT_EQ(spin(*w, "SEKeepAliveInterval")->value(), 40);
+        EXPECT_EQ(spin(*w, "SEKeepAliveCount")->value(), 6);
+        EXPECT_FALSE(box(*w, "CBNotifyTunnelDrops")->isChecked());
+        EXPECT_EQ(edit(*w, "EdPuttyCommand")->text(), QStringLiteral("/opt/putty/putty"));
+        EXPECT_EQ(edit(*w, "EdTerminalCommand")->text(), QStringLiteral("xterm -e"));
+        EXPECT_TRUE(box(*w, "CBBrowseWithCredentials")->isChecked());
+
+        fill(*w, QString(), QString(), QStringLiteral("1234"), QStringLiteral("1234"));
+        box(*w, "CBReconnectTunnels")->setChecked(true);
+        spin(*w, "SEKeepAliveInterval")->setValue(5);
+        spin(*w, "SEKeepAliveCount")->setValue(2);
+        box(*w, "CBNotifyTunnelDrops")->setChecked(true);
+        edit(*w, "EdPuttyCommand")->setText(QStringLiteral("  "));
+        edit(*w, "EdTerminalCommand")->setText(QStringLiteral("  konsole -e "));
+        box(*w, "CBBrowseWithCredentials")->setChecked(false);
+        w->findChild<QPushButton*>(QStringLiteral("BSave"))->click();
+        EXPECT_EQ(w->result(), QDialog::Accepted);
+        EXPECT_TRUE(dialogs.asked().isEmpty());
+    }
+    TunnelController::Supervision expected;
+    expected.reconnect = true;
+    expected.noReconnect = {7, 12};
+    expected.keepAliveSeconds = 5;
+    expected.keepAliveCount = 2;
+    EXPECT_TRUE(SupervisionSettings::read() == expected);
+    EXPECT_TRUE(SupervisionSettings::notifyDrops());
+    EXPECT_EQ(ToolsSettings::puttyCommand(), QString());  // blank: beside the program, else on PATH
+    EXPECT_EQ(ToolsSettings::terminalCommand(), QStringLiteral("konsole -e"));
+    EXPECT_FALSE(ToolsSettings::browseWithCredentials());
+}
+
+TEST_F(TFrmConfTest, TunnelOptionsInBothLanguages) {
+    struct Case {
+        int language;
+        QString reconnect, notify, interval, count, suffix, dropped, programs, terminal, browse;
+    };
+    const Case cases[] = {
+        {0, QStringLiteral("Reconnect dropped tunnels"), QStringLiteral("Notify when a tunnel drops"),
+         QStringLiteral("Keep-alive interval"), QStringLiteral("Keep-alive count"), QStringLiteral(" s"),
+         QStringLiteral(" Dropped tunnels "), QStringLiteral(" Programs "), QStringLiteral("Terminal"),
+         QStringLiteral("Put the user and password in the browser's address")},
+        {1, QStringLiteral("Свързвайте отново прекъсналите тунели"), QStringLiteral("Известявайте, когато тунел прекъсне"),
+         QStringLiteral("Интервал на проверката за връзка"), QStringLiteral("Брой проверки за връзка"), QStringLiteral(" с"),
+         QStringLiteral(" Прекъснали тунели "), QStringLiteral(" Програми "), QStringLiteral("Терминал"),
+         QStringLiteral("Слагайте потребителя и паролата в адреса за браузъра")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.language);
+        auto w = open(0);
+        // Switched in the window: the options re-label with the rest of it.
+        w->findChild<QComboBox*>(QStringLiteral("CBLang"))->setCurrentIndex(c.language);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(w->findChild<QCheckBox*>(QStringLiteral("CBReconnectTunnels"))->text(), c.reconnect);
+        EXPECT_EQ(w->findChild<QCheckBox*>(QStringLiteral("CBNotifyTunnelDrops"))->text(), c.notify);
+        EXPECT_EQ(w->findChild<QLabel*>(QStringLiteral("LKeepAliveInterval"))->text(), c.interval);
+        EXPECT_EQ(w->findChild<QLabel*>(QStringLiteral("LKeepAliveCount"))->text(), c.count);
+        EXPECT_EQ(w->findChild<QSpinBox*>(QStringLiteral("SEKeepAliveInterval"))->suffix(), c.suffix);
+        EXPECT_EQ(w->findChild<QGroupBox*>(QStringLiteral("GBDroppedTunnels"))->title(), c.dropped);
+        EXPECT_EQ(w->findChild<QGroupBox*>(QStringLiteral("GBPrograms"))->title(), c.programs);
+        EXPECT_EQ(w->findChild<QLabel*>(QStringLiteral("LTerminalCommand"))->text(), c.terminal);
+        EXPECT_EQ(w->findChild<QCheckBox*>(QStringLiteral("CBBrowseWithCredentials"))->text(), c.browse);
+        EXPECT_EQ(w->findChild<QLabel*>(QStringLiteral("LPuttyCommand"))->text(), QStringLiteral("PuTTY"));
+    }
 }
