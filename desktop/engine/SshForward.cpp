@@ -1,6 +1,8 @@
 #include "SshForward.h"
 #include "SshSessionOptions.h"
 
+#include <libssh/callbacks.h>
+
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <netinet/in.h>
@@ -23,6 +25,9 @@
 namespace {
 
 constexpr size_t kBufferSize = 128 * 1024;
+// What libssh holds for a connection goes to its local socket straight from libssh's buffer once it is at
+// least this large (no copy); smaller amounts are taken in one read when the session's input is drained.
+constexpr uint32_t kDirectSend = 64 * 1024;
 
 QString systemError(int error) {
     return QString::fromLocal8Bit(std::strerror(error));
@@ -47,6 +52,10 @@ struct Connection {
     bool channelEof = false;  // the server side finished sending
     bool shutDown = false;    // write side of the local socket shut
     bool done = false;
+    bool mayRead = true;      // the local socket may have data (not yet seen empty)
+    size_t held = 0;          // channel data libssh holds for this connection
+    bool heard = false;       // channel data came since the last pump
+    ssh_channel_callbacks_struct callbacks{};
     std::vector<char> up;  // local -> channel, pending
     size_t upOff = 0, upLen = 0;
     std::vector<char> down;  // channel -> local, pending
@@ -101,7 +110,9 @@ public:
         for (auto& c : m_connections) {
             if (!c->channel) {
                 c->channel = ssh_channel_new(m_session);
-                if (!c->channel)
+                if (c->channel)
+                    watch(*c);
+                else
                     c->done = true;
             }
         }
@@ -187,6 +198,8 @@ public:
             again = false;
             const size_t polled = m_connections.size();
             for (size_t i = 0; i < polled; ++i) {
+                if (fds[3 + i].revents & (POLLIN | POLLHUP | POLLERR))
+                    m_connections[i]->mayRead = true;
                 if (sessionActive || fds[3 + i].revents) {
                     again |= pump(*m_connections[i]);
                 }
@@ -315,17 +328,16 @@ private:
             any = true;
             const int one = 1;
             ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof(one));
-            ssh_channel channel = nullptr;
+            auto c = std::make_unique<Connection>();
             if (m_session && !m_broken) {
-                channel = ssh_channel_new(m_session);
-                if (!channel) {
+                c->channel = ssh_channel_new(m_session);
+                if (!c->channel) {
                     ::close(fd);
                     continue;
                 }
+                watch(*c);
             }
-            auto c = std::make_unique<Connection>();
             c->fd = fd;
-            c->channel = channel;
             c->originPort = ntohs(peer.sin_port);
             c->accepted = Clock::now();
             c->up.resize(kBufferSize);
@@ -357,8 +369,13 @@ private:
             c.open = true;
             moved = true;
         }
-        // Channel to the local socket. Reading from the channel only when the pending data is out keeps
-        // the SSH window as the back-pressure towards the server.
+        if (c.heard) {
+            c.heard = false;
+            m_lastHeard = Clock::now();
+        }
+        // Channel to the local socket. What libssh holds is taken only when the pending data is out, which
+        // keeps the SSH window as the back-pressure towards the server; the data callback says how much it
+        // holds, so an empty channel costs no call into libssh.
         for (;;) {
             if (c.downLen > c.downOff) {
                 const ssize_t n = ::send(c.fd, c.down.data() + c.downOff, c.downLen - c.downOff, MSG_NOSIGNAL);
@@ -374,25 +391,24 @@ private:
                     break;
                 c.downOff = c.downLen = 0;
             }
-            if (c.channelEof)
+            if (c.held == 0)
                 break;
             const int n = ssh_channel_read_nonblocking(c.channel, c.down.data(), uint32_t(c.down.size()), 0);
-            if (n > 0) {
-                m_lastHeard = Clock::now();
-                c.downLen = size_t(n);
-                moved = true;
-                continue;
-            }
-            if (n == SSH_EOF || ssh_channel_is_eof(c.channel) || ssh_channel_is_closed(c.channel)) {
-                c.channelEof = true;
-                moved = true;
-                break;
-            }
             if (n == SSH_ERROR) {
                 c.done = true;
                 return true;
             }
-            break;
+            if (n <= 0) {
+                c.held = 0;
+                break;
+            }
+            c.held = size_t(n) < c.down.size() ? 0 : c.held - std::min(c.held, size_t(n));
+            c.downLen = size_t(n);
+            moved = true;
+        }
+        if (!c.channelEof && c.held == 0 && (ssh_channel_is_eof(c.channel) || ssh_channel_is_closed(c.channel))) {
+            c.channelEof = true;
+            moved = true;
         }
         if (c.channelEof && c.downLen == 0 && !c.shutDown) {
             ::shutdown(c.fd, SHUT_WR);
@@ -418,8 +434,9 @@ private:
                 if (c.upOff < c.upLen)
                     continue;
                 c.upOff = c.upLen = 0;
+                c.mayRead = true;  // not watched while data was pending
             }
-            if (c.clientEof)
+            if (c.clientEof || !c.mayRead)
                 break;
             const ssize_t n = ::recv(c.fd, c.up.data(), c.up.size(), 0);
             if (n > 0) {
@@ -432,8 +449,10 @@ private:
                 moved = true;
                 break;
             }
-            if (errno == EAGAIN || errno == EINTR)
+            if (errno == EAGAIN || errno == EINTR) {
+                c.mayRead = false;
                 break;
+            }
             c.done = true;
             return true;
         }
@@ -446,6 +465,31 @@ private:
             c.done = true;
         }
         return moved;
+    }
+
+    // Channel data arrives here as libssh decodes it (during any libssh call of this thread): `data` is all
+    // it holds for the channel. A large amount goes to the local socket at once, from libssh's buffer.
+    static int onData(ssh_session, ssh_channel, void* data, uint32_t len, int isStderr, void* user) {
+        auto& c = *static_cast<Connection*>(user);
+        if (isStderr)
+            return int(len);  // a forwarded port has no second stream; dropped so it cannot hold the window
+        c.held = len;
+        c.heard = true;
+        if (len < kDirectSend || c.downLen > c.downOff || c.done || c.fd < 0)
+            return 0;
+        const ssize_t n = ::send(c.fd, data, len, MSG_NOSIGNAL);
+        if (n <= 0)
+            return 0;  // full, or failed: the next pump sees it
+        c.held -= size_t(n);
+        return int(n);
+    }
+
+    void watch(Connection& c) {
+        c.callbacks = {};
+        c.callbacks.userdata = &c;
+        c.callbacks.channel_data_function = &Relay::onData;
+        ssh_callbacks_init(&c.callbacks);
+        ssh_set_channel_callbacks(c.channel, &c.callbacks);
     }
 
     void reap() {
