@@ -25,6 +25,10 @@
 namespace {
 
 constexpr size_t kBufferSize = 128 * 1024;
+// Buffers of closed connections kept for the next ones (a fresh one costs an mmap and page faults), and
+// for how long they are kept once no connection is left.
+constexpr size_t kSpareBuffers = 8;
+constexpr auto kSpareKeep = std::chrono::seconds(2);
 // What libssh holds for a connection goes to its local socket straight from libssh's buffer once it is at
 // least this large (no copy); smaller amounts are taken in one read when the session's input is drained.
 constexpr uint32_t kDirectSend = 64 * 1024;
@@ -56,9 +60,9 @@ struct Connection {
     size_t held = 0;          // channel data libssh holds for this connection
     bool heard = false;       // channel data came since the last pump
     ssh_channel_callbacks_struct callbacks{};
-    std::vector<char> up;  // local -> channel, pending
+    std::unique_ptr<char[]> up;  // local -> channel, pending (taken when first needed)
     size_t upOff = 0, upLen = 0;
-    std::vector<char> down;  // channel -> local, pending
+    std::unique_ptr<char[]> down;  // channel -> local, pending (none while data goes out from libssh's buffer)
     size_t downOff = 0, downLen = 0;
 };
 
@@ -180,8 +184,9 @@ public:
             // While a keep-alive waits for its answer, looking for it may read packets of any channel: every
             // connection is pumped then.
             const bool sessionActive = fds[2].revents != 0 || again || m_probe;
-            // libssh reads the socket in small steps, one per call: take what is there now.
-            for (int step = 0; !m_broken && step < 64; ++step) {
+            // libssh reads the socket in small steps, one per call: take what is there now (nothing to take
+            // when the socket showed no event: libssh decodes every whole packet it has read at once).
+            for (int step = 0; !m_broken && fds[2].revents && step < 64; ++step) {
                 const int polled = ssh_event_dopoll(m_event, 0);
                 if (polled == SSH_ERROR && !alive()) {
                     m_broken = true;
@@ -224,6 +229,7 @@ public:
                     again = true;
                 }
             }
+            dropSpareBuffers();
             if (!keepAlive(again)) {
                 reason = SshForward::tr("No answer to the keep-alive");
                 return End::Dropped;
@@ -340,8 +346,6 @@ private:
             c->fd = fd;
             c->originPort = ntohs(peer.sin_port);
             c->accepted = Clock::now();
-            c->up.resize(kBufferSize);
-            c->down.resize(kBufferSize);
             pump(*c);
             m_connections.push_back(std::move(c));
             ++m_openCount;
@@ -378,7 +382,7 @@ private:
         // holds, so an empty channel costs no call into libssh.
         for (;;) {
             if (c.downLen > c.downOff) {
-                const ssize_t n = ::send(c.fd, c.down.data() + c.downOff, c.downLen - c.downOff, MSG_NOSIGNAL);
+                const ssize_t n = ::send(c.fd, c.down.get() + c.downOff, c.downLen - c.downOff, MSG_NOSIGNAL);
                 if (n < 0) {
                     if (errno == EAGAIN || errno == EINTR)
                         break;
@@ -393,7 +397,9 @@ private:
             }
             if (c.held == 0)
                 break;
-            const int n = ssh_channel_read_nonblocking(c.channel, c.down.data(), uint32_t(c.down.size()), 0);
+            if (!c.down)
+                c.down = takeBuffer();
+            const int n = ssh_channel_read_nonblocking(c.channel, c.down.get(), uint32_t(kBufferSize), 0);
             if (n == SSH_ERROR) {
                 c.done = true;
                 return true;
@@ -402,7 +408,7 @@ private:
                 c.held = 0;
                 break;
             }
-            c.held = size_t(n) < c.down.size() ? 0 : c.held - std::min(c.held, size_t(n));
+            c.held = size_t(n) < kBufferSize ? 0 : c.held - std::min(c.held, size_t(n));
             c.downLen = size_t(n);
             moved = true;
         }
@@ -422,7 +428,7 @@ private:
                 if (window == 0)
                     break;
                 const uint32_t n = uint32_t(std::min<size_t>(window, c.upLen - c.upOff));
-                const int w = ssh_channel_write(c.channel, c.up.data() + c.upOff, n);
+                const int w = ssh_channel_write(c.channel, c.up.get() + c.upOff, n);
                 if (w == SSH_ERROR) {
                     c.done = true;
                     return true;
@@ -438,7 +444,9 @@ private:
             }
             if (c.clientEof || !c.mayRead)
                 break;
-            const ssize_t n = ::recv(c.fd, c.up.data(), c.up.size(), 0);
+            if (!c.up)
+                c.up = takeBuffer();
+            const ssize_t n = ::recv(c.fd, c.up.get(), kBufferSize, 0);
             if (n > 0) {
                 c.upLen = size_t(n);
                 moved = true;
@@ -497,10 +505,33 @@ private:
             if (!c->done)
                 return false;
             closeConnection(*c);
+            giveBuffer(std::move(c->up));
+            giveBuffer(std::move(c->down));
             --m_openCount;
             return true;
         });
         m_connections.erase(it, m_connections.end());
+        if (m_connections.empty())
+            m_idleSince = Clock::now();
+    }
+
+    std::unique_ptr<char[]> takeBuffer() {
+        if (m_spare.empty())
+            return std::unique_ptr<char[]>(new char[kBufferSize]);
+        auto buffer = std::move(m_spare.back());
+        m_spare.pop_back();
+        return buffer;
+    }
+
+    void giveBuffer(std::unique_ptr<char[]> buffer) {
+        if (buffer && m_spare.size() < kSpareBuffers)
+            m_spare.push_back(std::move(buffer));
+    }
+
+    // An idle tunnel keeps no buffers.
+    void dropSpareBuffers() {
+        if (!m_spare.empty() && m_connections.empty() && Clock::now() - m_idleSince >= kSpareKeep)
+            m_spare.clear();
     }
 
     static void closeConnection(Connection& c) {
@@ -531,6 +562,8 @@ private:
     ssh_channel m_probe = nullptr;
     Clock::time_point m_lastHeard;
     std::vector<std::unique_ptr<Connection>> m_connections;
+    std::vector<std::unique_ptr<char[]>> m_spare;
+    Clock::time_point m_idleSince;
 };
 
 }  // namespace
