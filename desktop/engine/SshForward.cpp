@@ -29,9 +29,6 @@ constexpr size_t kBufferSize = 128 * 1024;
 // for how long they are kept once no connection is left.
 constexpr size_t kSpareBuffers = 8;
 constexpr auto kSpareKeep = std::chrono::seconds(2);
-// What libssh holds for a connection goes to its local socket straight from libssh's buffer once it is at
-// least this large (no copy); smaller amounts are taken in one read when the session's input is drained.
-constexpr uint32_t kDirectSend = 64 * 1024;
 
 QString systemError(int error) {
     return QString::fromLocal8Bit(std::strerror(error));
@@ -475,21 +472,15 @@ private:
         return moved;
     }
 
-    // Channel data arrives here as libssh decodes it (during any libssh call of this thread): `data` is all
-    // it holds for the channel. A large amount goes to the local socket at once, from libssh's buffer.
-    static int onData(ssh_session, ssh_channel, void* data, uint32_t len, int isStderr, void* user) {
+    // Channel data arrives here as libssh decodes it (during any libssh call of this thread): `len` is all it
+    // holds for the channel now. It stays there until the pump takes it, and counts against the window meanwhile.
+    static int onData(ssh_session, ssh_channel, void*, uint32_t len, int isStderr, void* user) {
         auto& c = *static_cast<Connection*>(user);
         if (isStderr)
             return int(len);  // a forwarded port has no second stream; dropped so it cannot hold the window
         c.held = len;
         c.heard = true;
-        if (len < kDirectSend || c.downLen > c.downOff || c.done || c.fd < 0)
-            return 0;
-        const ssize_t n = ::send(c.fd, data, len, MSG_NOSIGNAL);
-        if (n <= 0)
-            return 0;  // full, or failed: the next pump sees it
-        c.held -= size_t(n);
-        return int(n);
+        return 0;
     }
 
     void watch(Connection& c) {
