@@ -59,7 +59,7 @@ struct Connection {
     ssh_channel_callbacks_struct callbacks{};
     std::unique_ptr<char[]> up;  // local -> channel, pending (taken when first needed)
     size_t upOff = 0, upLen = 0;
-    std::unique_ptr<char[]> down;  // channel -> local, pending (none while data goes out from libssh's buffer)
+    std::unique_ptr<char[]> down;  // channel -> local, pending (taken when first needed)
     size_t downOff = 0, downLen = 0;
 };
 
@@ -501,6 +501,8 @@ private:
             --m_openCount;
             return true;
         });
+        if (it == m_connections.end())
+            return;
         m_connections.erase(it, m_connections.end());
         if (m_connections.empty())
             m_idleSince = Clock::now();
