@@ -1,8 +1,10 @@
 // Start-up benchmark helper (run by bench/tunnel_startup.sh):
 //   startup_bench make FOLDER TUNNELS LOGINS   makes FOLDER/tarnwick.abs with the store library: TUNNELS
 //                                              tunnels and LOGINS extra logins spread over them
-//   startup_bench store FOLDER                 opens that store once with the store library alone and
-//                                              reads every tunnel (the anchor of the start-up figure)
+//   startup_bench store FOLDER [twice]         prepares and opens that store with the store library alone
+//                                              and reads every tunnel (the anchor of the start-up figure);
+//                                              "twice": prepared, closed and opened again, as the start did
+//                                              before it kept the first connection
 // "store" prints "store read <seconds since the epoch>" when it is done, on the clock the program's
 // first-paint report uses, so the script measures both from the moment it started them.
 #include <QCoreApplication>
@@ -67,9 +69,12 @@ int make(const QString& folder, int tunnels, int logins) {
     return r ? 0 : fail(r);
 }
 
-int storeAlone(const QString& folder) {
+int storeAlone(const QString& folder, bool twice) {
     TDMData data(folder);
-    Result r = data.ReopenDatabase();
+    Result r = twice ? data.CreateDataBase(true) : data.createAndOpenDatabase(true);
+    if (r && twice) {
+        r = data.ReopenDatabase();
+    }
     QList<TunnelRecord> tunnels;
     if (r) {
         r = TunnelStore(data).tunnels(tunnels);
@@ -95,9 +100,9 @@ int main(int argc, char** argv) {
     if (mode == QLatin1String("make") && args.size() == 5) {
         return make(args[2], args[3].toInt(), args[4].toInt());
     }
-    if (mode == QLatin1String("store") && args.size() == 3) {
-        return storeAlone(args[2]);
+    if (mode == QLatin1String("store") && (args.size() == 3 || (args.size() == 4 && args[3] == QLatin1String("twice")))) {
+        return storeAlone(args[2], args.size() == 4);
     }
-    std::fprintf(stderr, "usage: startup_bench make FOLDER TUNNELS LOGINS | store FOLDER\n");
+    std::fprintf(stderr, "usage: startup_bench make FOLDER TUNNELS LOGINS | store FOLDER [twice]\n");
     return 2;
 }

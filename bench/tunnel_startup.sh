@@ -2,7 +2,8 @@
 # Start-up with a large store: seconds from starting `tarnwick StartNoLogin` to the first frame of its main
 # window (the program reports it when TARNWICK_REPORT_FIRST_PAINT is set), with a store of 10,000 tunnels
 # and 50,000 logins made by the store library. The anchor, in the same run: a small program that opens the
-# same store with the store library alone and reads every tunnel, timed the same way (from its start).
+# same store with the store library alone and reads every tunnel, timed the same way (from its start); and
+# the same with the store prepared, closed and opened again (two key derivations, as the start did before).
 # Offscreen platform; several alternating rounds, median with min-max. The CPU seconds the program had
 # used when it reported are given beside.
 set -uo pipefail
@@ -72,11 +73,11 @@ run_program() {
     fi
 }
 
-# The anchor: prints its seconds, or "failed".
+# The anchor (with "twice": the store prepared, closed and opened again); prints its seconds, or "failed".
 run_store() {
     local t0 out
     t0=$(now)
-    if out=$("$helper" store "$TARNWICK_HOME" 2>>"$tmp/store.err") && [[ $out == "store read "* ]]; then
+    if out=$("$helper" store "$TARNWICK_HOME" "$@" 2>>"$tmp/store.err") && [[ $out == "store read "* ]]; then
         out=${out#store read }
         secs "${out%% *}" "$t0"
         echo
@@ -88,10 +89,12 @@ run_store() {
 median() { printf '%s\n' "$@" | sort -g | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
 spread() { printf '%s\n' "$@" | sort -g | awk 'NR == 1 { lo = $1 } { hi = $1 } END { printf "%s-%s", lo, hi }'; }
 
-ours=() cpus=() anchor=() failures=()
+ours=() cpus=() anchor=() twice=() failures=()
 for ((round = 0; round < rounds; round++)); do
     a=$(run_store)
     if [[ $a == failed ]]; then failures+=("store alone failed: $(tail -n 1 "$tmp/store.err" 2>/dev/null)"); else anchor+=("$a"); fi
+    a=$(run_store twice)
+    if [[ $a == failed ]]; then failures+=("store opened twice failed: $(tail -n 1 "$tmp/store.err" 2>/dev/null)"); else twice+=("$a"); fi
     read -r t c < <(run_program)
     if [[ $t == never ]]; then
         failures+=("no first paint within 120 s: $(tail -n 2 "$tmp/program.err" 2>/dev/null | tr '\n' ' ')")
@@ -110,3 +113,7 @@ fi
 t_ours=$(median "${ours[@]}") t_anchor=$(median "${anchor[@]}")
 ratio=$(awk -v a="$t_anchor" -v b="$t_ours" 'BEGIN { printf "%.2f", (b > 0 ? a / b : 0) }')
 echo "$label: tarnwick $t_ours s [$(spread "${ours[@]}")] (CPU $(median "${cpus[@]}") s), store library alone $t_anchor s [$(spread "${anchor[@]}")], ratio $ratio"
+if ((${#twice[@]} > 0)); then
+    t_twice=$(median "${twice[@]}")
+    echo "tunnel_startup_store_open ($tunnels tunnels, $logins logins; median of $rounds, min-max): store library, prepared and opened once $t_anchor s [$(spread "${anchor[@]}")], prepared then opened again $t_twice s [$(spread "${twice[@]}")], second open costs $(awk -v a="$t_twice" -v b="$t_anchor" 'BEGIN { printf "%.3f", a - b }') s"
+fi
