@@ -1,4 +1,4 @@
-// Start All benchmark helper (run by bench/tunnel_startup.sh):
+// Start All benchmark helper (run by bench/tunnel_startall.sh):
 //   startall_bench SSHPORT DESTPORT KEYFOLDER LOCALPORT...
 // Start All of one tunnel per LOCALPORT (all through the sshd on 127.0.0.1:SSHPORT to 127.0.0.1:DESTPORT,
 // user and password from TARNWICK_TEST_SSH_USER / TARNWICK_TEST_SSH_PASSWORD; the server's key is
