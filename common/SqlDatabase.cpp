@@ -2,6 +2,7 @@
 
 #include <QFileInfo>
 
+#include "KeyDerivations.h"
 #include "PrivateFiles.h"
 #include "SqlCipher.h"
 #include "SqlStatement.h"
@@ -65,6 +66,9 @@ Result SqlDatabase::openFile(const QString& fileName, const QByteArray* key, Ope
         return Result::failure(QStringLiteral("Cannot open database %1: %2").arg(fileName, text));
     }
     // A plain file gets no key at all (SQLCipher refuses an empty one).
+    if (key) {
+        KeyDerivations::add();
+    }
     rc = key ? sqlite3_key(db, key->constData(), int(key->size())) : SQLITE_OK;
     if (rc == SQLITE_OK) {
         rc = sqlite3_create_collation_v2(db, "UNOCASE", SQLITE_UTF16_ALIGNED, nullptr, compareNoCase, nullptr);

@@ -3,6 +3,7 @@
 
 #include "AppPaths.h"
 #include "Dialogs.h"
+#include "FirstPaintReport.h"
 #include "PrivateFiles.h"
 #include "ShowRequest.h"
 #include "SingleInstance.h"
@@ -44,6 +45,7 @@ int main(int argc, char** argv) {
     if (!start.start(QCoreApplication::arguments().mid(1))) {
         return start.failed() ? 1 : 0;
     }
+    FirstPaintReport::watchIfAsked(start.mainWindow());
     QObject::connect(start.mainWindow(), &TFormTarnwick::closed, &app, &QCoreApplication::quit, Qt::QueuedConnection);
     return app.exec();
 }

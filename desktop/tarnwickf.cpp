@@ -239,10 +239,8 @@ Result TFormTarnwick::create() {
     // Files left open to other users (by an older version, or copied in) are made private before the
     // store is opened; the log says which once the language is known.
     const QList<PrivateFiles::Repaired> repaired = m_data.repairFileModes();
-    Result r = m_data.CreateDataBase(true);
-    if (r) {
-        r = m_data.ReopenDatabase();
-    }
+    // Prepared and opened on one connection: the key is derived from the password once.
+    Result r = m_data.createAndOpenDatabase(true);
     if (!r) {
         return r;
     }

@@ -34,6 +34,14 @@ void TDMData::closeDatabase() {
 }
 
 Result TDMData::CreateDataBase(bool IsFullcreate) {
+    return prepare(IsFullcreate, false);
+}
+
+Result TDMData::createAndOpenDatabase(bool IsFullcreate) {
+    return prepare(IsFullcreate, true);
+}
+
+Result TDMData::prepare(bool IsFullcreate, bool keepOpen) {
     m_db.close();
     const QString file = databaseFileName();
     Result r = m_db.open(file, m_password, SqlDatabase::OpenMode::ReadWriteCreate);
@@ -43,7 +51,9 @@ Result TDMData::CreateDataBase(bool IsFullcreate) {
     if (r) {
         r = Schema::createCommonTables(m_db);
     }
-    m_db.close();
+    if (!r || !keepOpen) {
+        m_db.close();
+    }
     if (!r) {
         const QString why = m_passwordError.isEmpty() ? r.error() : r.error() + QStringLiteral("\n") + m_passwordError;
         return Result::failure(tr("Cannot prepare database %1: %2").arg(file, why));

@@ -28,6 +28,9 @@ public:
     // IsFullcreate also creates and upgrades the tunnel, favourites and settings tables. Leaves the
     // connection closed. Nothing is created or changed when the file cannot be opened.
     Result CreateDataBase(bool IsFullcreate);
+    // CreateDataBase followed by ReopenDatabase on one connection: the file is prepared and stays open,
+    // so the key is derived from the password once (opening an encrypted file costs that derivation).
+    Result createAndOpenDatabase(bool IsFullcreate);
     // Closes the connection and opens the file again.
     Result ReopenDatabase();
     void closeDatabase();
@@ -49,6 +52,8 @@ public:
     QList<PrivateFiles::Repaired> repairFileModes() const;
 
 private:
+    Result prepare(bool IsFullcreate, bool keepOpen);
+
     QString m_appPath;
     QString m_password;
     DatabaseSettings::Place m_place = DatabaseSettings::Place::Default;

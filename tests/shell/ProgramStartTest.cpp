@@ -20,6 +20,7 @@
 #include "LocalBackup.h"
 #include "PrivateFiles.h"
 #include "InfoLine.h"
+#include "KeyDerivations.h"
 #include "ShellFixture.h"
 #include "ShowRequest.h"
 #include "ShellGuiFixture.h"
@@ -98,6 +99,33 @@ TEST_F(ProgramStartTest, StoreThatCannotBeOpenedIsReportedAndEndsTheStart) {
     ASSERT_EQ(dialogs.asked().size(), 1);
     EXPECT_EQ(dialogs.asked()[0].kind, Dialogs::Kind::Error);
     EXPECT_TRUE(dialogs.asked()[0].text.contains(QStringLiteral("tarnwick.abs")));
+}
+
+// Deriving the key from the password is the costly part of opening the store (tens of milliseconds): a
+// start derives it once, for a new file and for one that exists, with the log-in and without.
+TEST_F(ProgramStartTest, StartDerivesTheStoreKeyOnce) {
+    auto derivationsAtStart = [&](const QStringList& arguments) {
+        TarnwickStart start(tmp.path());
+        if (arguments.isEmpty()) {
+            dialogs.onDialog(QStringLiteral("TFrmVhod"), [](QDialog& d) {
+                QTest::keyClicks(d.findChild<QLineEdit*>(QStringLiteral("EdPincode")), QStringLiteral("0815"));
+                QTest::mouseClick(d.findChild<QPushButton*>(QStringLiteral("BVhod")), Qt::LeftButton);
+            });
+        }
+        const int before = KeyDerivations::count();
+        EXPECT_TRUE(start.start(arguments));
+        QCoreApplication::processEvents();
+        const int derived = KeyDerivations::count() - before;
+        // The one connection stays open for the statements that follow.
+        EXPECT_TRUE(start.data().ABSDatabase1().isOpen());
+        EXPECT_TRUE(start.mainWindow()->isVisible());
+        return derived;
+    };
+    EXPECT_EQ(derivationsAtStart({"StartNoLogin"}), 1) << "a new store";
+    registerPin(QStringLiteral("0815"));
+    EXPECT_EQ(derivationsAtStart({}), 1) << "after the log-in";
+    EXPECT_EQ(derivationsAtStart({"StartNoLogin"}), 1) << "an existing store without the log-in";
+    EXPECT_TRUE(dialogs.asked().isEmpty());
 }
 
 TEST_F(ProgramStartTest, AboutShowsVersionAndTheFileListReadOnly) {

@@ -187,6 +187,11 @@ TEST_F(TDMDataTest, FailuresGiveATextAndDestroyNothing) {
     EXPECT_FALSE(r);
     EXPECT_TRUE(r.error().contains(QStringLiteral("wrong database password"))) << r.error().toStdString();
     EXPECT_FALSE(wrong.ReopenDatabase());
+    // Prepared and kept open in one step: the same text, and no connection left behind.
+    const Result kept = wrong.createAndOpenDatabase(true);
+    EXPECT_FALSE(kept);
+    EXPECT_EQ(kept.error(), r.error());
+    EXPECT_FALSE(wrong.ABSDatabase1().isOpen());
     EXPECT_EQ(fileBytes(dbFile()), original);
 
     // A damaged file: the first page overwritten.

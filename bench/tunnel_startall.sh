@@ -1,0 +1,136 @@
+#!/usr/bin/env bash
+# Start All of 100 tunnels on loopback, against OpenSSH's client: seconds from Start All (the engine's
+# controller, as the toolbar button runs it) until all 100 local ports listen, against 100 `ssh -N -L`
+# started at once until their 100 ports listen. One sshd on 127.0.0.1 serves both; password logins.
+# Several alternating rounds, median with min-max.
+set -uo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=${BUILD_DIR:-"$root/build"}
+bin="$build/bin/startall_bench"
+ports_bin="$build/bin/tunnel_bench"
+user=${TARNWICK_TEST_SSH_USER:-tarnwicktest}
+export TARNWICK_TEST_SSH_USER=$user
+count=${TUNNEL_STARTALL_COUNT:-100}
+rounds=${TUNNEL_STARTALL_ROUNDS:-3}
+label="tunnel_start_all_${count} (median of $rounds, min-max)"
+
+if [[ $(id -u) -ne 0 ]] || ! id "$user" >/dev/null 2>&1; then
+    echo "$label: skipped, need root and user '$user' (scripts/test-setup.sh)"
+    exit 0
+fi
+if [[ -z "${TARNWICK_TEST_SSH_PASSWORD:-}" ]]; then
+    TARNWICK_TEST_SSH_PASSWORD=$(cat /etc/tarnwick-test/ssh-password 2>/dev/null || true)
+    [[ -n "$TARNWICK_TEST_SSH_PASSWORD" ]] || { echo "$label: skipped, no test password"; exit 0; }
+fi
+export TARNWICK_TEST_SSH_PASSWORD
+[[ -x "$bin" && -x "$ports_bin" ]] || { echo "$label: missing $bin or $ports_bin (build first)"; exit 1; }
+
+tmp=$(mktemp -d /tmp/tunnel-startall.XXXXXX)
+chmod 0700 "$tmp"
+pids=()
+cleanup() {
+    for p in "${pids[@]}"; do kill "$p" 2>/dev/null; done
+    wait 2>/dev/null
+    rm -rf "$tmp"
+}
+trap cleanup EXIT
+
+wait_listen() { # port
+    local i
+    for ((i = 0; i < 400; i++)); do
+        (exec 3<>"/dev/tcp/127.0.0.1/$1") 2>/dev/null && return 0
+        sleep 0.05
+    done
+    return 1
+}
+# How many of the given ports listen.
+listening() {
+    ss -Hltn 2>/dev/null | awk -v list="$*" 'BEGIN { n = split(list, p, " "); for (i = 1; i <= n; i++) want[p[i]] = 1 }
+        { sub(/.*:/, "", $4); if ($4 in want && !seen[$4]++) c++ } END { print c + 0 }'
+}
+
+mapfile -t ports < <("$ports_bin" freeports $((2 * count + 2)))
+ssh_port=${ports[0]} echo_port=${ports[1]}
+ours_ports=("${ports[@]:2:count}")
+ssh_ports=("${ports[@]:2+count:count}")
+
+ssh-keygen -q -t ed25519 -N '' -f "$tmp/host_key"
+mkdir -p /run/sshd
+cat >"$tmp/sshd_config" <<CFG
+Port $ssh_port
+ListenAddress 127.0.0.1
+HostKey $tmp/host_key
+PidFile $tmp/sshd.pid
+UsePAM no
+PasswordAuthentication yes
+KbdInteractiveAuthentication no
+PubkeyAuthentication no
+AllowUsers $user
+AllowTcpForwarding yes
+StrictModes no
+AuthorizedKeysFile none
+MaxStartups 400
+LogLevel ERROR
+CFG
+/usr/sbin/sshd -D -e -f "$tmp/sshd_config" 2>>"$tmp/sshd.log" &
+pids+=($!)
+wait_listen "$ssh_port" || { echo "$label: FAILED, sshd did not start: $(tail -n 2 "$tmp/sshd.log")"; exit 0; }
+socat "TCP-LISTEN:$echo_port,bind=127.0.0.1,reuseaddr,fork" EXEC:cat >/dev/null 2>&1 &
+pids+=($!)
+
+# shellcheck disable=SC2016  # the password is read by the script when ssh runs it
+printf '#!/bin/sh\nprintf "%%s\\n" "$TARNWICK_TEST_SSH_PASSWORD"\n' >"$tmp/askpass"
+chmod 0700 "$tmp/askpass"
+export SSH_ASKPASS="$tmp/askpass" SSH_ASKPASS_REQUIRE=force
+
+now() { date +%s.%N; }
+
+# 100 `ssh -N -L` at once; prints "SECONDS LISTENING".
+run_ssh() {
+    local t0 p up=0 group=() i
+    t0=$(now)
+    for p in "${ssh_ports[@]}"; do
+        setsid ssh -F /dev/null -N -o StrictHostKeyChecking=no -o UserKnownHostsFile=/dev/null -o LogLevel=ERROR \
+            -o PubkeyAuthentication=no -o PreferredAuthentications=password -o ExitOnForwardFailure=yes \
+            -p "$ssh_port" -L "127.0.0.1:$p:127.0.0.1:$echo_port" "$user@127.0.0.1" </dev/null >/dev/null 2>>"$tmp/ssh.log" &
+        group+=($!)
+    done
+    for ((i = 0; i < 6000; i++)); do
+        up=$(listening "${ssh_ports[@]}")
+        ((up >= count)) && break
+        sleep 0.01
+    done
+    awk -v a="$(now)" -v b="$t0" -v up="$up" 'BEGIN { printf "%.3f %d\n", a - b, up }'
+    kill "${group[@]}" 2>/dev/null
+    wait "${group[@]}" 2>/dev/null
+}
+
+median() { printf '%s\n' "$@" | sort -g | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
+spread() { printf '%s\n' "$@" | sort -g | awk 'NR == 1 { lo = $1 } { hi = $1 } END { printf "%s-%s", lo, hi }'; }
+
+ours=() theirs=() failures=()
+for ((round = 0; round < rounds; round++)); do
+    rm -rf "$tmp/keys" && mkdir -m 0700 "$tmp/keys"
+    out=$("$bin" "$ssh_port" "$echo_port" "$tmp/keys" "${ours_ports[@]}" 2>>"$tmp/ours.log")
+    read -r _ t _ up _ errors <<<"$out"
+    if [[ $out == started* && $up -eq $count ]]; then
+        ours+=("$t")
+    else
+        failures+=("tarnwick: ${out:-no output}, ${errors:-?} errors ($(tail -n 1 "$tmp/ours.log" 2>/dev/null))")
+    fi
+    read -r t up < <(run_ssh)
+    if [[ $up -eq $count ]]; then
+        theirs+=("$t")
+    else
+        failures+=("ssh -N -L: $up of $count listening after $t s ($(tail -n 1 "$tmp/ssh.log" 2>/dev/null))")
+    fi
+done
+
+for f in "${failures[@]}"; do echo "$label: $f"; done
+if ((${#ours[@]} == 0 || ${#theirs[@]} == 0)); then
+    echo "$label: FAILED, no figure (tarnwick ${#ours[@]} runs, ssh -N -L ${#theirs[@]} runs)"
+    exit 0
+fi
+t_ours=$(median "${ours[@]}") t_ssh=$(median "${theirs[@]}")
+ratio=$(awk -v a="$t_ssh" -v b="$t_ours" 'BEGIN { printf "%.2f", (b > 0 ? a / b : 0) }')
+echo "$label: tarnwick Start All $t_ours s [$(spread "${ours[@]}")], $count x ssh -N -L in parallel $t_ssh s [$(spread "${theirs[@]}")], ratio $ratio"
