@@ -11,7 +11,7 @@
 
 namespace {
 
-class FileOperationsTest : public FilesGuiTest {
+class FileOperationsTest : public LocalExplorerTest {
 protected:
     void SetUp() override {
         root = m_folder.path() + QStringLiteral("ops");
@@ -20,18 +20,6 @@ protected:
         writeFile(root + QStringLiteral("/a.txt"), 10);
         writeFile(root + QStringLiteral("/sub/inner.txt"), 3);
         writeFile(root + QStringLiteral("/sub/deeper/big.bin"), 3 * 1024 * 1024 + 7);
-    }
-    std::unique_ptr<TFrmSFTP> explorer() {
-        auto w = std::make_unique<TFrmSFTP>(data(), true, 0);
-        w->FormShow();
-        w->show();
-        listLocal(*w, root);
-        return w;
-    }
-    static void listLocal(TFrmSFTP& w, const QString& folder) {
-        QSignalSpy listed(&w, &TFrmSFTP::localListed);
-        w.OpenLocalDir(folder);
-        ASSERT_TRUE(listed.wait(10000)) << folder.toStdString();
     }
     // Triggers an action whose run ends with runEnded, and waits for the pane listed afterwards.
     static void runAndWait(TFrmSFTP& w, const char* action) {
@@ -47,8 +35,6 @@ protected:
 
     // The program's viewer and log for this test (gone with it).
     TfmFileView m_viewer;
-    TempFolder m_folder;
-    QString root;
 };
 
 // A file pasted into the folder it came from becomes name + "_COPY_" + stamp beside it (the suffix after

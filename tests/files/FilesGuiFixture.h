@@ -72,20 +72,9 @@ protected:
     ScriptedDialogs m_dialogs;
 };
 
-// An explorer-mode file manager on a local folder `root`: a.txt (10 bytes), B.log (1536 bytes),
-// catalog.txt (1025 bytes), sub/inner.txt (empty), the empty folders sub/deeper and Папка.
-class LocalTreeTest : public FilesGuiTest {
+// An explorer-mode file manager on a local folder `root`, which the test's SetUp fills.
+class LocalExplorerTest : public FilesGuiTest {
 protected:
-    void SetUp() override {
-        root = m_folder.path() + QStringLiteral("tree");
-        QDir().mkpath(root + QStringLiteral("/sub/deeper"));
-        QDir().mkpath(root + QStringLiteral("/Папка"));
-        writeFile(root + QStringLiteral("/a.txt"), 10);
-        writeFile(root + QStringLiteral("/B.log"), 1536);
-        writeFile(root + QStringLiteral("/catalog.txt"), 1025);
-        writeFile(root + QStringLiteral("/sub/inner.txt"));
-    }
-
     // An explorer-mode window showing `root`.
     std::unique_ptr<TFrmSFTP> explorer() {
         auto w = std::make_unique<TFrmSFTP>(data(), true, 0);
@@ -102,4 +91,19 @@ protected:
 
     TempFolder m_folder;
     QString root;
+};
+
+// `root` holds a.txt (10 bytes), B.log (1536 bytes), catalog.txt (1025 bytes), sub/inner.txt (empty), the
+// empty folders sub/deeper and Папка.
+class LocalTreeTest : public LocalExplorerTest {
+protected:
+    void SetUp() override {
+        root = m_folder.path() + QStringLiteral("tree");
+        QDir().mkpath(root + QStringLiteral("/sub/deeper"));
+        QDir().mkpath(root + QStringLiteral("/Папка"));
+        writeFile(root + QStringLiteral("/a.txt"), 10);
+        writeFile(root + QStringLiteral("/B.log"), 1536);
+        writeFile(root + QStringLiteral("/catalog.txt"), 1025);
+        writeFile(root + QStringLiteral("/sub/inner.txt"));
+    }
 };

@@ -31,6 +31,7 @@
 #include "TFrmSFTP.h"
 #include "TFrmSFTPLogin.h"
 #include "Translations.h"
+#include "../support/ScreenshotApp.h"
 
 namespace {
 
@@ -62,16 +63,12 @@ void settle(int ms = 300) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    QTemporaryDir home;
-    qputenv("XDG_CONFIG_HOME", home.path().toUtf8());
-    QApplication app(argc, argv);
-    QApplication::setOrganizationName(QStringLiteral("Drennic Software"));
-    QApplication::setApplicationName(QStringLiteral("Tarnwick"));
-    QTextStream err(stderr);
-    if (argc < 4) {
-        err << "usage: files_screenshot LANGUAGE explorer|sftp OUT.png\n";
+    ScreenshotApp run(argc, argv, 4, "files_screenshot LANGUAGE explorer|sftp OUT.png");
+    if (!run.argumentsGiven()) {
         return 2;
     }
+    QTemporaryDir& home = run.home();
+    QTextStream& err = run.err();
     const int lang = QString::fromLocal8Bit(argv[1]).toInt();
     const bool sftp = QString::fromLocal8Bit(argv[2]) == QLatin1String("sftp");
     const QString out = QString::fromLocal8Bit(argv[3]);

@@ -24,6 +24,7 @@
 #include "TFrmSFTPLogin.h"
 #include "Translations.h"
 #include "TunnelStore.h"
+#include "../support/ScreenshotApp.h"
 
 namespace {
 
@@ -47,16 +48,12 @@ bool shoot(QDialog& window, const QString& file, QTextStream& err) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    QTemporaryDir home;
-    qputenv("XDG_CONFIG_HOME", home.path().toUtf8());
-    QApplication app(argc, argv);
-    QApplication::setOrganizationName(QStringLiteral("Drennic Software"));
-    QApplication::setApplicationName(QStringLiteral("Tarnwick"));
-    QTextStream err(stderr);
-    if (argc < 3) {
-        err << "usage: shell_keyfile_screenshot LANGUAGE OUT_PREFIX\n";
+    ScreenshotApp run(argc, argv, 3, "shell_keyfile_screenshot LANGUAGE OUT_PREFIX");
+    if (!run.argumentsGiven()) {
         return 2;
     }
+    QTemporaryDir& home = run.home();
+    QTextStream& err = run.err();
     const int lang = QString::fromLocal8Bit(argv[1]).toInt();
     const QString prefix = QString::fromLocal8Bit(argv[2]);
     QSettings(QStringLiteral("Drennic Software"), QStringLiteral("Tarnwick"))

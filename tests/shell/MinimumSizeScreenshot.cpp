@@ -18,18 +18,15 @@
 #include "TDMData.h"
 #include "TunnelListModel.h"
 #include "tarnwickf.h"
+#include "../support/ScreenshotApp.h"
 
 int main(int argc, char** argv) {
-    QTemporaryDir home;
-    qputenv("XDG_CONFIG_HOME", home.path().toUtf8());
-    QApplication app(argc, argv);
-    QApplication::setOrganizationName(QStringLiteral("Drennic Software"));
-    QApplication::setApplicationName(QStringLiteral("Tarnwick"));
-    QTextStream err(stderr);
-    if (argc < 3) {
-        err << "usage: shell_minsize_screenshot LANGUAGE OUT.png [default]\n";
+    ScreenshotApp run(argc, argv, 3, "shell_minsize_screenshot LANGUAGE OUT.png [default]");
+    if (!run.argumentsGiven()) {
         return 2;
     }
+    QTemporaryDir& home = run.home();
+    QTextStream& err = run.err();
     const int lang = QString::fromLocal8Bit(argv[1]).toInt();
     const bool atDefault = argc > 3 && QString::fromLocal8Bit(argv[3]) == QLatin1String("default");
     {

@@ -12,18 +12,15 @@
 #include "TDMData.h"
 #include "TFrmConf.h"
 #include "Translations.h"
+#include "../support/ScreenshotApp.h"
 
 int main(int argc, char** argv) {
-    QTemporaryDir home;
-    qputenv("XDG_CONFIG_HOME", home.path().toUtf8());
-    QApplication app(argc, argv);
-    QApplication::setOrganizationName(QStringLiteral("Drennic Software"));
-    QApplication::setApplicationName(QStringLiteral("Tarnwick"));
-    QTextStream err(stderr);
-    if (argc < 3) {
-        err << "usage: shell_settings_screenshot LANGUAGE OUT.png\n";
+    ScreenshotApp run(argc, argv, 3, "shell_settings_screenshot LANGUAGE OUT.png");
+    if (!run.argumentsGiven()) {
         return 2;
     }
+    QTemporaryDir& home = run.home();
+    QTextStream& err = run.err();
     const int lang = QString::fromLocal8Bit(argv[1]).toInt();
     const QString out = QString::fromLocal8Bit(argv[2]);
     Translations::apply(lang);

@@ -20,18 +20,15 @@
 #include "TunnelListModel.h"
 #include "TunnelStore.h"
 #include "tarnwickf.h"
+#include "../support/ScreenshotApp.h"
 
 int main(int argc, char** argv) {
-    QTemporaryDir home;
-    qputenv("XDG_CONFIG_HOME", home.path().toUtf8());
-    QApplication app(argc, argv);
-    QApplication::setOrganizationName(QStringLiteral("Drennic Software"));
-    QApplication::setApplicationName(QStringLiteral("Tarnwick"));
-    QTextStream err(stderr);
-    if (argc < 3) {
-        err << "usage: shell_tunnel_screenshot LANGUAGE OUT.png\n";
+    ScreenshotApp run(argc, argv, 3, "shell_tunnel_screenshot LANGUAGE OUT.png");
+    if (!run.argumentsGiven()) {
         return 2;
     }
+    QTemporaryDir& home = run.home();
+    QTextStream& err = run.err();
     const int lang = QString::fromLocal8Bit(argv[1]).toInt();
     {
         QSettings s(QStringLiteral("Drennic Software"), QStringLiteral("Tarnwick"));

@@ -22,18 +22,15 @@
 #include "TunnelListModel.h"
 #include "TunnelStore.h"
 #include "tarnwickf.h"
+#include "../support/ScreenshotApp.h"
 
 int main(int argc, char** argv) {
-    QTemporaryDir home;
-    qputenv("XDG_CONFIG_HOME", home.path().toUtf8());
-    QApplication app(argc, argv);
-    QApplication::setOrganizationName(QStringLiteral("Drennic Software"));
-    QApplication::setApplicationName(QStringLiteral("Tarnwick"));
-    QTextStream err(stderr);
-    if (argc < 4) {
-        err << "usage: net_tools_screenshot LANGUAGE TRACE_HOST OUT_PREFIX\n";
+    ScreenshotApp run(argc, argv, 4, "net_tools_screenshot LANGUAGE TRACE_HOST OUT_PREFIX");
+    if (!run.argumentsGiven()) {
         return 2;
     }
+    QTemporaryDir& home = run.home();
+    QTextStream& err = run.err();
     const int lang = QString::fromLocal8Bit(argv[1]).toInt();
     const QString traceHost = QString::fromLocal8Bit(argv[2]);
     const QString out = QString::fromLocal8Bit(argv[3]);
