@@ -128,6 +128,28 @@ protected:
         return listed.wait() ? listed.results.front() : Result::failure(QStringLiteral("no listing"));
     }
 
+    // A new key pair with no passphrase unless given: `key` and `key`.pub.
+    static void makeKey(const QString& key, const QStringList& kind, const QString& passphrase = QString()) {
+        QByteArray out;
+        ASSERT_EQ(runProgram(QStringLiteral("ssh-keygen"),
+                             QStringList{QStringLiteral("-q")} + kind +
+                                 QStringList{QStringLiteral("-N"), passphrase, QStringLiteral("-f"), key},
+                             {}, &out),
+                  0)
+            << key.toStdString();
+    }
+    // The test sshd again, taking no password and only the public key of `key`.
+    void startKeyOnly(const QString& key) {
+        QFile pub(key + QStringLiteral(".pub"));
+        ASSERT_TRUE(pub.open(QIODevice::ReadOnly));
+        SshdServer::Logins logins;
+        logins.password = false;
+        logins.authorizedKeys = pub.readAll();
+        m_sshd.setLogins(logins);
+        const QString error = m_sshd.start();
+        ASSERT_TRUE(error.isEmpty()) << error.toStdString();
+    }
+
     SshdServer m_sshd;
 };
 
@@ -511,21 +533,9 @@ TEST_F(SftpIntegrationTest, TheTunnelMenusSftpLogsInWithTheTunnelsOwnKeyFile) {
     const QString tunnelKey = home.file(QStringLiteral("id_tunnel"));
     const QString strangerKey = home.file(QStringLiteral("id_stranger"));
     for (const QString& key : {tunnelKey, strangerKey}) {
-        QByteArray out;
-        ASSERT_EQ(runProgram(QStringLiteral("ssh-keygen"),
-                             {QStringLiteral("-q"), QStringLiteral("-t"), QStringLiteral("ed25519"),
-                              QStringLiteral("-N"), QString(), QStringLiteral("-f"), key},
-                             {}, &out),
-                  0);
+        ASSERT_NO_FATAL_FAILURE(makeKey(key, {QStringLiteral("-t"), QStringLiteral("ed25519")}));
     }
-    QFile pub(tunnelKey + QStringLiteral(".pub"));
-    ASSERT_TRUE(pub.open(QIODevice::ReadOnly));
-    SshdServer::Logins logins;
-    logins.password = false;
-    logins.authorizedKeys = pub.readAll();
-    m_sshd.setLogins(logins);
-    const QString error = m_sshd.start();
-    ASSERT_TRUE(error.isEmpty()) << error.toStdString();
+    ASSERT_NO_FATAL_FAILURE(startKeyOnly(tunnelKey));
 
     TarnwickStart start(home.path());
     ASSERT_TRUE(start.start({QStringLiteral("StartNoLogin")}));
@@ -580,21 +590,10 @@ TEST_F(SftpIntegrationTest, TheTunnelMenusSftpLogsInWithTheTunnelsOwnKeyFile) {
 // once in the dialog of its own (masked); Save keeps the path for the log-in and choosing it brings it back.
 TEST_F(SftpIntegrationTest, KeyFileFromTheLoginDialogLogsInWhereNoPasswordIsTaken) {
     const QString key = data().MYAPPPATH() + QStringLiteral("id_sftp");
-    QByteArray out;
-    ASSERT_EQ(runProgram(QStringLiteral("ssh-keygen"),
-                         {QStringLiteral("-q"), QStringLiteral("-t"), QStringLiteral("rsa"), QStringLiteral("-b"),
-                          QStringLiteral("2048"), QStringLiteral("-N"), QStringLiteral("kingfisher"),
-                          QStringLiteral("-f"), key},
-                         {}, &out),
-              0);
-    QFile pub(key + QStringLiteral(".pub"));
-    ASSERT_TRUE(pub.open(QIODevice::ReadOnly));
-    SshdServer::Logins logins;
-    logins.password = false;
-    logins.authorizedKeys = pub.readAll();
-    m_sshd.setLogins(logins);
-    const QString error = m_sshd.start();
-    ASSERT_TRUE(error.isEmpty()) << error.toStdString();
+    ASSERT_NO_FATAL_FAILURE(makeKey(key, {QStringLiteral("-t"), QStringLiteral("rsa"), QStringLiteral("-b"),
+                                          QStringLiteral("2048")},
+                                    QStringLiteral("kingfisher")));
+    ASSERT_NO_FATAL_FAILURE(startKeyOnly(key));
 
     FileCommands commands(data());
     TFrmSFTPLogin login(data(), commands);
