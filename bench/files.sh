@@ -18,19 +18,11 @@ freeports="$build/bin/tunnel_bench"
 user=${TARNWICK_TEST_SSH_USER:-tarnwicktest}
 count=${FILES_BENCH_COUNT:-100000}
 
-if [[ $(id -u) -ne 0 ]] || ! id "$user" >/dev/null 2>&1; then
-    echo "files benchmarks skipped: need root and user '$user' (scripts/test-setup.sh)"
-    exit 0
-fi
-if [[ -z "${TARNWICK_TEST_SSH_PASSWORD:-}" ]]; then
-    TARNWICK_TEST_SSH_PASSWORD=$(cat /etc/tarnwick-test/ssh-password 2>/dev/null || true)
-    [[ -n "$TARNWICK_TEST_SSH_PASSWORD" ]] || { echo "files benchmarks skipped: no test password (scripts/test-setup.sh)"; exit 0; }
-fi
-export TARNWICK_TEST_SSH_PASSWORD
-relay="$build/bin/delay_relay"
-[[ -x "$bin" && -x "$freeports" && -x "$relay" ]] || { echo "missing $bin or $relay (build first)"; exit 1; }
 # shellcheck source=bench/lib/sshd.sh
 source "$root/bench/lib/sshd.sh"
+need_test_user "files benchmarks" || exit 0
+relay="$build/bin/delay_relay"
+[[ -x "$bin" && -x "$freeports" && -x "$relay" ]] || { echo "missing $bin or $relay (build first)"; exit 1; }
 
 home=$(getent passwd "$user" | cut -d: -f6)
 tmp=$(mktemp -d /tmp/files-bench.XXXXXX)

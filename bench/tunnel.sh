@@ -21,18 +21,10 @@ seconds=${TUNNEL_BENCH_SECONDS:-4}
 repeat=${TUNNEL_BENCH_REPEAT:-3}
 idle_tunnels=${TUNNEL_BENCH_IDLE:-50}
 parts=" ${TUNNEL_BENCH_PARTS:-throughput echo latency memory} "
+
 # shellcheck source=bench/lib/sshd.sh
 source "$root/bench/lib/sshd.sh"
-
-if [[ $(id -u) -ne 0 ]] || ! id "$user" >/dev/null 2>&1; then
-    echo "tunnel benchmarks skipped: need root and user '$user' (scripts/test-setup.sh)"
-    exit 0
-fi
-if [[ -z "${TARNWICK_TEST_SSH_PASSWORD:-}" ]]; then
-    TARNWICK_TEST_SSH_PASSWORD=$(cat /etc/tarnwick-test/ssh-password 2>/dev/null || true)
-    [[ -n "$TARNWICK_TEST_SSH_PASSWORD" ]] || { echo "tunnel benchmarks skipped: no test password (scripts/test-setup.sh)"; exit 0; }
-fi
-export TARNWICK_TEST_SSH_PASSWORD
+need_test_user "tunnel benchmarks" || exit 0
 [[ -x "$bin" ]] || { echo "tunnel benchmarks: missing $bin (build first)"; exit 1; }
 for tool in iperf3 jq ss ssh /usr/sbin/sshd; do
     command -v "$tool" >/dev/null || { echo "tunnel benchmarks: missing $tool (scripts/install-deps.sh)"; exit 1; }
@@ -91,9 +83,7 @@ start_controlled "$tmp/echo.port" "$bin" echo
 wait_line "$tmp/echo.port" "$started_pid" || { echo "tunnel benchmarks: the echo server did not start"; exit 1; }
 echo_port=$(head -1 "$tmp/echo.port")
 
-# shellcheck disable=SC2016 # expanded by the askpass script
-printf '#!/bin/sh\nprintf "%%s\\n" "$TARNWICK_TEST_SSH_PASSWORD"\n' >"$tmp/askpass"
-chmod 0700 "$tmp/askpass"
+write_askpass "$tmp/askpass"
 ssh_opts=(-F /dev/null -o StrictHostKeyChecking=no -o UserKnownHostsFile=/dev/null -o LogLevel=ERROR
     -o PubkeyAuthentication=no -o PreferredAuthentications=password -o ExitOnForwardFailure=yes)
 export SSH_ASKPASS="$tmp/askpass" SSH_ASKPASS_REQUIRE=force

@@ -17,18 +17,10 @@ outage=${TUNNEL_RECOVERY_OUTAGE:-10}
 rounds=${TUNNEL_RECOVERY_ROUNDS:-5}
 parts=" ${TUNNEL_RECOVERY_PARTS:-recovery detection} "
 
-if [[ $(id -u) -ne 0 ]] || ! id "$user" >/dev/null 2>&1; then
-    echo "tunnel recovery benchmarks skipped: need root and user '$user' (scripts/test-setup.sh)"
-    exit 0
-fi
-if [[ -z "${TARNWICK_TEST_SSH_PASSWORD:-}" ]]; then
-    TARNWICK_TEST_SSH_PASSWORD=$(cat /etc/tarnwick-test/ssh-password 2>/dev/null || true)
-    [[ -n "$TARNWICK_TEST_SSH_PASSWORD" ]] || { echo "tunnel recovery benchmarks skipped: no test password"; exit 0; }
-fi
-export TARNWICK_TEST_SSH_PASSWORD
-[[ -x "$bin" && -x "$ports_bin" ]] || { echo "missing $bin or $ports_bin (build first)"; exit 1; }
 # shellcheck source=bench/lib/sshd.sh
 source "$root/bench/lib/sshd.sh"
+need_test_user "tunnel recovery benchmarks" || exit 0
+[[ -x "$bin" && -x "$ports_bin" ]] || { echo "missing $bin or $ports_bin (build first)"; exit 1; }
 
 tmp=$(mktemp -d /tmp/tunnel-recovery.XXXXXX)
 pids=()
@@ -59,9 +51,7 @@ socat "TCP-LISTEN:$echo_port,bind=127.0.0.1,reuseaddr,fork" EXEC:cat >/dev/null 
 pids+=($!)
 wait_listen "$echo_port"
 
-# shellcheck disable=SC2016 # expanded by the askpass script
-printf '#!/bin/sh\nprintf "%%s\\n" "$TARNWICK_TEST_SSH_PASSWORD"\n' >"$tmp/askpass"
-chmod 0700 "$tmp/askpass"
+write_askpass "$tmp/askpass"
 ssh_args() { # local_port [options...]
     local port=$1
     shift

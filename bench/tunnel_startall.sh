@@ -14,15 +14,9 @@ count=${TUNNEL_STARTALL_COUNT:-100}
 rounds=${TUNNEL_STARTALL_ROUNDS:-3}
 label="tunnel_start_all_${count} (median of $rounds, min-max)"
 
-if [[ $(id -u) -ne 0 ]] || ! id "$user" >/dev/null 2>&1; then
-    echo "$label: skipped, need root and user '$user' (scripts/test-setup.sh)"
-    exit 0
-fi
-if [[ -z "${TARNWICK_TEST_SSH_PASSWORD:-}" ]]; then
-    TARNWICK_TEST_SSH_PASSWORD=$(cat /etc/tarnwick-test/ssh-password 2>/dev/null || true)
-    [[ -n "$TARNWICK_TEST_SSH_PASSWORD" ]] || { echo "$label: skipped, no test password"; exit 0; }
-fi
-export TARNWICK_TEST_SSH_PASSWORD
+# shellcheck source=bench/lib/sshd.sh
+source "$root/bench/lib/sshd.sh"
+need_test_user "$label" || exit 0
 [[ -x "$bin" && -x "$ports_bin" ]] || { echo "$label: missing $bin or $ports_bin (build first)"; exit 1; }
 
 tmp=$(mktemp -d /tmp/tunnel-startall.XXXXXX)
@@ -35,14 +29,6 @@ cleanup() {
 }
 trap cleanup EXIT
 
-wait_listen() { # port
-    local i
-    for ((i = 0; i < 400; i++)); do
-        (exec 3<>"/dev/tcp/127.0.0.1/$1") 2>/dev/null && return 0
-        sleep 0.05
-    done
-    return 1
-}
 # How many of the given ports listen.
 listening() {
     ss -Hltn 2>/dev/null | awk -v list="$*" 'BEGIN { n = split(list, p, " "); for (i = 1; i <= n; i++) want[p[i]] = 1 }
@@ -54,33 +40,16 @@ ssh_port=${ports[0]} echo_port=${ports[1]}
 ours_ports=("${ports[@]:2:count}")
 ssh_ports=("${ports[@]:2+count:count}")
 
-ssh-keygen -q -t ed25519 -N '' -f "$tmp/host_key"
-mkdir -p /run/sshd
-cat >"$tmp/sshd_config" <<CFG
-Port $ssh_port
-ListenAddress 127.0.0.1
-HostKey $tmp/host_key
-PidFile $tmp/sshd.pid
-UsePAM no
-PasswordAuthentication yes
-KbdInteractiveAuthentication no
-PubkeyAuthentication no
-AllowUsers $user
-AllowTcpForwarding yes
-StrictModes no
-AuthorizedKeysFile none
-MaxStartups 400
-LogLevel ERROR
-CFG
-/usr/sbin/sshd -D -e -f "$tmp/sshd_config" 2>>"$tmp/sshd.log" &
-pids+=($!)
-wait_listen "$ssh_port" || { echo "$label: FAILED, sshd did not start: $(tail -n 2 "$tmp/sshd.log")"; exit 0; }
+if ! sshd_setup "$tmp/sshd" "$ssh_port" "$user" "AllowTcpForwarding yes" "MaxStartups 400" ||
+    ! sshd_start "$tmp/sshd"; then
+    echo "$label: FAILED, sshd did not start"
+    exit 0
+fi
+pids+=("$sshd_pid")
 socat "TCP-LISTEN:$echo_port,bind=127.0.0.1,reuseaddr,fork" EXEC:cat >/dev/null 2>&1 &
 pids+=($!)
 
-# shellcheck disable=SC2016  # the password is read by the script when ssh runs it
-printf '#!/bin/sh\nprintf "%%s\\n" "$TARNWICK_TEST_SSH_PASSWORD"\n' >"$tmp/askpass"
-chmod 0700 "$tmp/askpass"
+write_askpass "$tmp/askpass"
 export SSH_ASKPASS="$tmp/askpass" SSH_ASKPASS_REQUIRE=force
 
 now() { date +%s.%N; }

@@ -10,6 +10,10 @@
 #   wait_listen PORT [SECONDS] [PID]    waits until something listens on 127.0.0.1:PORT, looking at the socket
 #                                       table (`ss`) and never connecting; gives up early when PID has ended
 #   signal_tree SIGNAL PID              sends SIGNAL to every process below PID (not to PID)
+#   need_test_user WHAT                 checks for root, the test user and its password (exported as
+#                                       TARNWICK_TEST_SSH_USER and TARNWICK_TEST_SSH_PASSWORD); otherwise says
+#                                       "WHAT skipped: ..." and fails
+#   write_askpass FILE                  writes an SSH_ASKPASS program that answers the test password
 # Each works under `set -e` as well as without it.
 
 wait_listen() {
@@ -86,4 +90,26 @@ sshd_stop() {
     signal_tree KILL "$1"
     kill -KILL "$1" 2>/dev/null || true
     wait "$1" 2>/dev/null || true
+}
+
+need_test_user() {
+    TARNWICK_TEST_SSH_USER=${TARNWICK_TEST_SSH_USER:-tarnwicktest}
+    export TARNWICK_TEST_SSH_USER
+    if [[ $(id -u) -ne 0 ]] || ! id "$TARNWICK_TEST_SSH_USER" >/dev/null 2>&1; then
+        echo "$1 skipped: need root and user '$TARNWICK_TEST_SSH_USER' (scripts/test-setup.sh)"
+        return 1
+    fi
+    if [[ -z "${TARNWICK_TEST_SSH_PASSWORD:-}" ]]; then
+        TARNWICK_TEST_SSH_PASSWORD=$(cat /etc/tarnwick-test/ssh-password 2>/dev/null || true)
+    fi
+    if [[ -z "$TARNWICK_TEST_SSH_PASSWORD" ]]; then
+        echo "$1 skipped: no test password (scripts/test-setup.sh)"
+        return 1
+    fi
+    export TARNWICK_TEST_SSH_PASSWORD
+}
+
+write_askpass() {
+    # shellcheck disable=SC2016  # the password is read when ssh runs the program
+    printf '#!/bin/sh\nprintf "%%s\\n" "$TARNWICK_TEST_SSH_PASSWORD"\n' >"$1" && chmod 0700 "$1"
 }
