@@ -120,6 +120,8 @@ TEST_F(ServerMethods, PutDatabaseBacksUpThenReplacesAndASecondPutInTheSameStampF
         ServerHome::createDatabase(home.database(), ServerHome::kUser, ServerHome::kPass,
                                    {{0, QStringLiteral("old-a")}});
         const QByteArray old = fileBytes(home.database());
+        // Only this attempt's lines count: an earlier attempt may have made a backup of the same name.
+        const qsizetype logStart = readText(home.fileLog()).size();
         ASSERT_EQ(client().call(QStringLiteral("PutDatabase"), bytes).text(), QString());
         const QString second = client().call(QStringLiteral("PutDatabase"), before).text();
         if (second.isEmpty()) {
@@ -130,7 +132,7 @@ TEST_F(ServerMethods, PutDatabaseBacksUpThenReplacesAndASecondPutInTheSameStampF
         ASSERT_EQ(backups(home).size(), 1);
         EXPECT_TRUE(QRegularExpression(QStringLiteral("^tarnwick_-?\\d+\\.abs$")).match(backups(home)[0]).hasMatch());
         EXPECT_EQ(fileBytes(home.file(QStringLiteral("data/tarnwick/")) + backups(home)[0]), old);
-        const QString log = readText(home.fileLog());
+        const QString log = readText(home.fileLog()).mid(logStart);
         EXPECT_TRUE(log.contains(QStringLiteral("\tPut database to server.\r\n")));
         // Logged for the backup that was made, not for the refused second one.
         EXPECT_EQ(log.count(QStringLiteral("\tOld database saved to: ") + home.file(QStringLiteral("data/tarnwick/")) +

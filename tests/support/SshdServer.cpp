@@ -209,14 +209,38 @@ void SshdServer::signalSessions(int signal) {
     }
 }
 
+namespace {
+
+// Waits (at most a second) until every process of the list is stopped, a zombie or gone.
+void waitUntilStopped(const QList<qint64>& pids) {
+    const QDeadlineTimer deadline(1000);
+    for (const qint64 pid : pids) {
+        while (!deadline.hasExpired()) {
+            QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+            if (!stat.open(QIODevice::ReadOnly))
+                break;
+            const QByteArray text = stat.readAll();
+            const QByteArray state = text.mid(text.lastIndexOf(')') + 2, 1);
+            if (state == "T" || state == "t" || state == "Z" || state == "X")
+                break;
+            QThread::usleep(200);
+        }
+    }
+}
+
+}  // namespace
+
 void SshdServer::kill() {
     if (m_process.state() == QProcess::NotRunning)
         return;
     // Freeze sshd and every process it forked before killing any of them: a process that forks while it is
     // being frozen shows its child in the next listing, and a frozen process can neither fork nor lose a
-    // child to init, so no session escapes the kill and keeps serving.
+    // child to init, so no session escapes the kill and keeps serving. SIGSTOP takes effect some time after
+    // kill() returns (a process inside fork() finishes it first), so each listing waits until the processes
+    // frozen so far have really stopped.
     QList<qint64> frozen{m_process.processId()};
     ::kill(pid_t(frozen.first()), SIGSTOP);
+    waitUntilStopped(frozen);
     for (int round = 0; round < 50; ++round) {
         bool grown = false;
         for (const qint64 pid : descendants()) {
@@ -228,6 +252,7 @@ void SshdServer::kill() {
         }
         if (!grown)
             break;
+        waitUntilStopped(frozen);
     }
     for (const qint64 pid : frozen)
         ::kill(pid_t(pid), SIGKILL);
@@ -235,29 +260,7 @@ void SshdServer::kill() {
 }
 
 void SshdServer::stop() {
-    if (m_process.state() != QProcess::NotRunning) {
-        // sshd leaves the sessions it forked running when it stops; end them too, as a server that goes
-        // away would.
-        const qint64 master = m_process.processId();
-        const QStringList entries = QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
-        for (const QString& entry : entries) {
-            bool numeric = false;
-            const int pid = entry.toInt(&numeric);
-            if (!numeric)
-                continue;
-            QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
-            if (!stat.open(QIODevice::ReadOnly))
-                continue;
-            const QByteArray text = stat.readAll();
-            const QList<QByteArray> fields = text.mid(text.lastIndexOf(')') + 2).split(' ');
-            if (fields.size() > 1 && fields.at(1).toLongLong() == master) {
-                ::kill(pid, SIGTERM);
-            }
-        }
-        m_process.terminate();
-        if (!m_process.waitForFinished(5000)) {
-            m_process.kill();
-            m_process.waitForFinished(5000);
-        }
-    }
+    // sshd leaves the sessions it forked running when it stops; end them too, as a server that goes away
+    // would, and before returning: a session told to end may otherwise still carry one more connection.
+    kill();
 }
