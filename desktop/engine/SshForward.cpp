@@ -1,6 +1,8 @@
 #include "SshForward.h"
 #include "SshSessionOptions.h"
 
+#include <libssh/callbacks.h>
+
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <netinet/in.h>
@@ -23,6 +25,10 @@
 namespace {
 
 constexpr size_t kBufferSize = 128 * 1024;
+// Buffers of closed connections kept for the next ones (a fresh one costs an mmap and page faults), and
+// for how long they are kept once no connection is left.
+constexpr size_t kSpareBuffers = 8;
+constexpr auto kSpareKeep = std::chrono::seconds(2);
 
 QString systemError(int error) {
     return QString::fromLocal8Bit(std::strerror(error));
@@ -47,9 +53,13 @@ struct Connection {
     bool channelEof = false;  // the server side finished sending
     bool shutDown = false;    // write side of the local socket shut
     bool done = false;
-    std::vector<char> up;  // local -> channel, pending
+    bool mayRead = true;      // the local socket may have data (not yet seen empty)
+    size_t held = 0;          // channel data libssh holds for this connection
+    bool heard = false;       // channel data came since the last pump
+    ssh_channel_callbacks_struct callbacks{};
+    std::unique_ptr<char[]> up;  // local -> channel, pending (taken when first needed)
     size_t upOff = 0, upLen = 0;
-    std::vector<char> down;  // channel -> local, pending
+    std::unique_ptr<char[]> down;  // channel -> local, pending (taken when first needed)
     size_t downOff = 0, downLen = 0;
 };
 
@@ -115,7 +125,9 @@ public:
         for (auto& c : m_connections) {
             if (!c->channel) {
                 c->channel = ssh_channel_new(m_session);
-                if (!c->channel)
+                if (c->channel)
+                    watch(*c);
+                else
                     c->done = true;
             }
         }
@@ -183,8 +195,9 @@ public:
             // While a keep-alive waits for its answer, looking for it may read packets of any channel: every
             // connection is pumped then.
             const bool sessionActive = fds[2].revents != 0 || again || m_probe;
-            // libssh reads the socket in small steps, one per call: take what is there now.
-            for (int step = 0; !m_broken && step < 64; ++step) {
+            // libssh reads the socket in small steps, one per call: take what is there now (nothing to take
+            // when the socket showed no event: libssh decodes every whole packet it has read at once).
+            for (int step = 0; !m_broken && fds[2].revents && step < 64; ++step) {
                 const int polled = ssh_event_dopoll(m_event, 0);
                 if (polled == SSH_ERROR && !alive()) {
                     m_broken = true;
@@ -201,6 +214,8 @@ public:
             again = false;
             const size_t polled = m_connections.size();
             for (size_t i = 0; i < polled; ++i) {
+                if (fds[3 + i].revents & (POLLIN | POLLHUP | POLLERR))
+                    m_connections[i]->mayRead = true;
                 if (sessionActive || fds[3 + i].revents) {
                     again |= pump(*m_connections[i]);
                 }
@@ -225,6 +240,7 @@ public:
                     again = true;
                 }
             }
+            dropSpareBuffers();
             if (!keepAlive(again)) {
                 reason = SshForward::tr("No answer to the keep-alive");
                 return End::Dropped;
@@ -329,21 +345,18 @@ private:
             any = true;
             const int one = 1;
             ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof(one));
-            ssh_channel channel = nullptr;
+            auto c = std::make_unique<Connection>();
             if (m_session && !m_broken) {
-                channel = ssh_channel_new(m_session);
-                if (!channel) {
+                c->channel = ssh_channel_new(m_session);
+                if (!c->channel) {
                     ::close(fd);
                     continue;
                 }
+                watch(*c);
             }
-            auto c = std::make_unique<Connection>();
             c->fd = fd;
-            c->channel = channel;
             c->originPort = ntohs(peer.sin_port);
             c->accepted = Clock::now();
-            c->up.resize(kBufferSize);
-            c->down.resize(kBufferSize);
             pump(*c);
             m_connections.push_back(std::move(c));
             ++m_openCount;
@@ -371,11 +384,16 @@ private:
             c.open = true;
             moved = true;
         }
-        // Channel to the local socket. Reading from the channel only when the pending data is out keeps
-        // the SSH window as the back-pressure towards the server.
+        if (c.heard) {
+            c.heard = false;
+            m_lastHeard = Clock::now();
+        }
+        // Channel to the local socket. What libssh holds is taken only when the pending data is out, which
+        // keeps the SSH window as the back-pressure towards the server; the data callback says how much it
+        // holds, so an empty channel costs no call into libssh.
         for (;;) {
             if (c.downLen > c.downOff) {
-                const ssize_t n = ::send(c.fd, c.down.data() + c.downOff, c.downLen - c.downOff, MSG_NOSIGNAL);
+                const ssize_t n = ::send(c.fd, c.down.get() + c.downOff, c.downLen - c.downOff, MSG_NOSIGNAL);
                 if (n < 0) {
                     if (errno == EAGAIN || errno == EINTR)
                         break;
@@ -388,25 +406,26 @@ private:
                     break;
                 c.downOff = c.downLen = 0;
             }
-            if (c.channelEof)
+            if (c.held == 0)
                 break;
-            const int n = ssh_channel_read_nonblocking(c.channel, c.down.data(), uint32_t(c.down.size()), 0);
-            if (n > 0) {
-                m_lastHeard = Clock::now();
-                c.downLen = size_t(n);
-                moved = true;
-                continue;
-            }
-            if (n == SSH_EOF || ssh_channel_is_eof(c.channel) || ssh_channel_is_closed(c.channel)) {
-                c.channelEof = true;
-                moved = true;
-                break;
-            }
+            if (!c.down)
+                c.down = takeBuffer();
+            const int n = ssh_channel_read_nonblocking(c.channel, c.down.get(), uint32_t(kBufferSize), 0);
             if (n == SSH_ERROR) {
                 c.done = true;
                 return true;
             }
-            break;
+            if (n <= 0) {
+                c.held = 0;
+                break;
+            }
+            c.held = size_t(n) < kBufferSize ? 0 : c.held - std::min(c.held, size_t(n));
+            c.downLen = size_t(n);
+            moved = true;
+        }
+        if (!c.channelEof && c.held == 0 && (ssh_channel_is_eof(c.channel) || ssh_channel_is_closed(c.channel))) {
+            c.channelEof = true;
+            moved = true;
         }
         if (c.channelEof && c.downLen == 0 && !c.shutDown) {
             ::shutdown(c.fd, SHUT_WR);
@@ -420,7 +439,7 @@ private:
                 if (window == 0)
                     break;
                 const uint32_t n = uint32_t(std::min<size_t>(window, c.upLen - c.upOff));
-                const int w = ssh_channel_write(c.channel, c.up.data() + c.upOff, n);
+                const int w = ssh_channel_write(c.channel, c.up.get() + c.upOff, n);
                 if (w == SSH_ERROR) {
                     c.done = true;
                     return true;
@@ -432,10 +451,13 @@ private:
                 if (c.upOff < c.upLen)
                     continue;
                 c.upOff = c.upLen = 0;
+                c.mayRead = true;  // not watched while data was pending
             }
-            if (c.clientEof)
+            if (c.clientEof || !c.mayRead)
                 break;
-            const ssize_t n = ::recv(c.fd, c.up.data(), c.up.size(), 0);
+            if (!c.up)
+                c.up = takeBuffer();
+            const ssize_t n = ::recv(c.fd, c.up.get(), kBufferSize, 0);
             if (n > 0) {
                 c.upLen = size_t(n);
                 moved = true;
@@ -446,8 +468,10 @@ private:
                 moved = true;
                 break;
             }
-            if (errno == EAGAIN || errno == EINTR)
+            if (errno == EAGAIN || errno == EINTR) {
+                c.mayRead = false;
                 break;
+            }
             c.done = true;
             return true;
         }
@@ -462,15 +486,59 @@ private:
         return moved;
     }
 
+    // Channel data arrives here as libssh decodes it (during any libssh call of this thread): `len` is all it
+    // holds for the channel now. It stays there until the pump takes it, and counts against the window meanwhile.
+    static int onData(ssh_session, ssh_channel, void*, uint32_t len, int isStderr, void* user) {
+        auto& c = *static_cast<Connection*>(user);
+        if (isStderr)
+            return int(len);  // a forwarded port has no second stream; dropped so it cannot hold the window
+        c.held = len;
+        c.heard = true;
+        return 0;
+    }
+
+    void watch(Connection& c) {
+        c.callbacks = {};
+        c.callbacks.userdata = &c;
+        c.callbacks.channel_data_function = &Relay::onData;
+        ssh_callbacks_init(&c.callbacks);
+        ssh_set_channel_callbacks(c.channel, &c.callbacks);
+    }
+
     void reap() {
         auto it = std::remove_if(m_connections.begin(), m_connections.end(), [this](const auto& c) {
             if (!c->done)
                 return false;
             closeConnection(*c);
+            giveBuffer(std::move(c->up));
+            giveBuffer(std::move(c->down));
             --m_openCount;
             return true;
         });
+        if (it == m_connections.end())
+            return;
         m_connections.erase(it, m_connections.end());
+        if (m_connections.empty())
+            m_idleSince = Clock::now();
+    }
+
+    std::unique_ptr<char[]> takeBuffer() {
+        if (m_spare.empty())
+            return std::unique_ptr<char[]>(new char[kBufferSize]);
+        auto buffer = std::move(m_spare.back());
+        m_spare.pop_back();
+        return buffer;
+    }
+
+    void giveBuffer(std::unique_ptr<char[]> buffer) {
+        if (buffer && m_spare.size() < kSpareBuffers)
+            m_spare.push_back(std::move(buffer));
+    }
+
+    // An idle tunnel keeps no buffers.
+    void dropSpareBuffers() {
+        if (!m_spare.empty() && m_connections.empty() && Clock::now() - m_idleSince >= kSpareKeep)
+            m_spare.clear();
     }
 
     static void closeConnection(Connection& c) {
@@ -501,6 +569,8 @@ private:
     ssh_channel m_probe = nullptr;
     Clock::time_point m_lastHeard;
     std::vector<std::unique_ptr<Connection>> m_connections;
+    std::vector<std::unique_ptr<char[]>> m_spare;
+    Clock::time_point m_idleSince;
 };
 
 }  // namespace

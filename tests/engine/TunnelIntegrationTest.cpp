@@ -1,5 +1,6 @@
 // Tunnels against a real OpenSSH sshd on 127.0.0.1 and a local echo server as the destination.
 #include <gtest/gtest.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
 #include <QDeadlineTimer>
@@ -125,6 +126,32 @@ TEST_F(TunnelTest, ForwardCarriesDataBothWaysWithHalfClose) {
     EXPECT_EQ(channel->password(), SshdServer::password());
     EXPECT_EQ(channel->property("SourcePort").toInt(), t.LocalPort);
     EXPECT_EQ(m_ui.offUiThreadCalls, 0);
+}
+
+// A conversation: each message is sent whole and its echo awaited before the next, so the relay finds the
+// local socket empty between turns and must take it up again; sizes around its buffer and the channel
+// window make the echo arrive in several pieces.
+TEST_F(TunnelTest, ConversationOnOneConnectionGoesBackAndForthTurnAfterTurn) {
+    const TunnelRecord t = record(31, QStringLiteral("conversation"));
+    ASSERT_TRUE(m_controller->Start(t, 1)) << m_ui.errors.join(QLatin1Char('|')).toStdString();
+    const int fd = connectLocal(t.LocalPort);  // 20 s time-out on every call
+    ASSERT_GE(fd, 0);
+    for (const int size : {1, 64000, 131072, 131073, 300000, 7}) {
+        const QByteArray message = randomBytes(size);
+        ASSERT_EQ(::send(fd, message.constData(), size_t(size), MSG_NOSIGNAL), ssize_t(size));
+        QByteArray back;
+        char buffer[65536];
+        while (back.size() < size) {
+            const ssize_t n = ::recv(fd, buffer, sizeof(buffer), 0);
+            ASSERT_GT(n, 0) << "turn of " << size << " bytes: " << back.size() << " came back";
+            back.append(buffer, n);
+        }
+        EXPECT_TRUE(back == message) << "turn of " << size << " bytes";
+    }
+    ::shutdown(fd, SHUT_WR);
+    char rest[16];
+    EXPECT_EQ(::recv(fd, rest, sizeof(rest), 0), 0);  // the echo server's end comes through
+    ::close(fd);
 }
 
 TEST_F(TunnelTest, WrongPasswordFailsWithTheLibraryTextAndLeavesNoListener) {
