@@ -3,7 +3,7 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 
-#include "FilesGuiFixture.h"
+#include "RemoteFilesTest.h"
 #include "PropertiesCommands.h"
 #include "RemoteFolder.h"
 #include "ResultListModel.h"
@@ -17,16 +17,12 @@
 
 namespace {
 
-class RemoteSearchTest : public FilesGuiTest {
+class RemoteSearchTest : public RemoteFilesTest {
 protected:
     void SetUp() override {
-        if (const QString why = SshdServer::unavailableReason(); !why.isEmpty()) {
-            GTEST_SKIP() << "SSH integration test skipped: " << why.toStdString();
-        }
-        const QString error = m_sshd.start();
-        ASSERT_TRUE(error.isEmpty()) << error.toStdString();
-        m_remote = std::make_unique<RemoteFolder>(SshdServer::userName());
-        ASSERT_FALSE(m_remote->path().isEmpty());
+        RemoteFilesTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
         // A/a.log, A/B/b.log, A/B/logs/ (empty), c.txt, z.log
         ASSERT_TRUE(m_remote->mkdir(QStringLiteral("A/B/logs")));
         ASSERT_TRUE(m_remote->file(QStringLiteral("A/a.log"), 100));
@@ -88,8 +84,6 @@ protected:
         return out;
     }
 
-    SshdServer m_sshd;
-    std::unique_ptr<RemoteFolder> m_remote;
 };
 
 TEST_F(RemoteSearchTest, SearchFindsTheSetInTheWalkersOrderAndDeletingResultsRemovesThem) {

@@ -8,7 +8,7 @@
 #include <map>
 
 #include "FileOperations.h"
-#include "FilesGuiFixture.h"
+#include "RemoteFilesTest.h"
 #include "ProgressPanel.h"
 #include "RemoteFolder.h"
 #include "SftpSession.h"
@@ -61,16 +61,12 @@ QByteArray randomBytes(qint64 size) {
     return b;
 }
 
-class TransferTest : public FilesGuiTest {
+class TransferTest : public RemoteFilesTest {
 protected:
     void SetUp() override {
-        if (const QString why = SshdServer::unavailableReason(); !why.isEmpty()) {
-            GTEST_SKIP() << "SSH integration test skipped: " << why.toStdString();
-        }
-        const QString error = m_sshd.start();
-        ASSERT_TRUE(error.isEmpty()) << error.toStdString();
-        m_remote = std::make_unique<RemoteFolder>(SshdServer::userName());
-        ASSERT_FALSE(m_remote->path().isEmpty());
+        RemoteFilesTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
         m_localRoot = m_temp.path() + QStringLiteral("local");
         ASSERT_TRUE(QDir().mkpath(m_localRoot));
     }
@@ -138,8 +134,6 @@ protected:
 
     // The program's viewer and log for this test (gone with it).
     TfmFileView m_viewer;
-    SshdServer m_sshd;
-    std::unique_ptr<RemoteFolder> m_remote;
     TempFolder m_temp;
     QString m_localRoot;
 };
