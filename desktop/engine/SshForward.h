@@ -2,6 +2,7 @@
 
 #include <libssh/libssh.h>
 
+#include <QByteArray>
 #include <QCoreApplication>
 #include <QString>
 #include <atomic>
@@ -35,6 +36,8 @@ struct ForwardSettings {
     bool reconnect = true;
     // How long a connection accepted while the session is down waits for it.
     int outageWaitSeconds = 10;
+    // The most SSH sessions the forward may use at once (see SessionLanes); 0: one per core, at most 4.
+    int maxSessions = 0;
 };
 
 // What happened to a relaying forward's session; told from the forward's thread.
@@ -49,7 +52,9 @@ using ForwardEventHandler = std::function<void(const ForwardEvent&)>;
 
 // One SSH local port forward: a libssh session (see SshAuthenticator for the log-in), a listener on
 // 127.0.0.1:localPort and, for every accepted connection, a direct-tcpip channel to destHost:destPort.
-// All relaying happens on the forward's own thread in one poll loop.
+// The relaying happens on the forward's own thread in one poll loop (ForwardRelay); while the forward
+// carries several busy connections, extra sessions on threads of their own take part of the new ones
+// (SessionLanes).
 //
 // Use: connectSession() (blocking, any thread), then listen() and startRelay(); stop() ends it all
 // and frees the port at once. While relaying, the thread watches the session (closed, reset, or silent to
@@ -105,8 +110,11 @@ public:
     const ForwardSettings& settings() const { return m_settings; }
     // Number of forwarded connections open right now (read by tests and benchmarks).
     int openConnections() const { return m_openConnections.load(); }
+    // Number of SSH sessions relaying right now: the forward's own and the extra ones (tests, benchmarks).
+    int sessions() const { return (m_relayFd.load() >= 0 ? 1 : 0) + m_extraSessions.load(); }
 
 private:
+    friend class SessionLanes;  // relays through the session of the forwards it opens
     void supervise(int listener, int wake, const ForwardEventHandler& events, const HostKeyVerifier& verify);
     // Sets the TCP keep-alive of the session's socket (a second line behind the keep-alive request).
     void setTcpKeepAlive();
@@ -123,6 +131,9 @@ private:
     std::thread m_thread;
     std::future<void> m_relayEnded;
     std::atomic<int> m_openConnections{0};
+    std::atomic<int> m_extraSessions{0};
+    QByteArray m_hostKey;    // the key the session's server presented, once verified
+    QString m_passphrase;    // the key file's passphrase the user gave, for the extra sessions' log-ins
     std::atomic<bool> m_cancelled{false};
     std::atomic<bool> m_stopping{false};
     std::atomic<bool> m_checkNow{false};

@@ -3,6 +3,8 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <algorithm>
+
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
@@ -137,18 +139,20 @@ QString SshdServer::start(bool otherKey, const QString& extraConfig) {
                                  "PubkeyAuthentication %7\nPermitRootLogin no\nAllowUsers %4\n"
                                  "AllowTcpForwarding yes\nPermitOpen any\nStrictModes no\n"
                                  "AuthorizedKeysFile %8\nMaxStartups 200\nMaxSessions 1000\n"
-                                 "LoginGraceTime 30\nLogLevel ERROR\nSubsystem sftp internal-sftp\n")
+                                 "LoginGraceTime 30\nLogLevel %9\nSubsystem sftp internal-sftp\n")
                                  .arg(QString::number(port), hostKeyFile(otherKey),
                                       m_dir.filePath(QStringLiteral("sshd.pid")), userName(),
                                       yesNo(m_logins.keyboardInteractive), yesNo(m_logins.password),
-                                      yesNo(!m_logins.authorizedKeys.isEmpty()), authorizedKeys);
+                                      yesNo(!m_logins.authorizedKeys.isEmpty()), authorizedKeys, m_logLevel);
         if (!extraConfig.isEmpty())
             text += extraConfig + QLatin1Char('\n');
         f.write(text.toUtf8());
         f.write(m_extraConfig.toUtf8() + '\n');
         f.close();
-        m_process.start(QString::fromLatin1(kSshd),
-                        {QStringLiteral("-D"), QStringLiteral("-e"), QStringLiteral("-f"), config});
+        QStringList args{QStringLiteral("-D"), QStringLiteral("-e"), QStringLiteral("-f"), config};
+        if (m_logLevel != QStringLiteral("ERROR"))
+            args.replace(1, QStringLiteral("-E") + m_dir.filePath(QStringLiteral("sshd.log")));
+        m_process.start(QString::fromLatin1(kSshd), args);
         if (!m_process.waitForStarted(10000))
             return QStringLiteral("sshd does not start");
         const QDeadlineTimer deadline(10000);
@@ -171,7 +175,12 @@ QString SshdServer::start(bool otherKey, const QString& extraConfig) {
     return QStringLiteral("sshd did not come up");
 }
 
-QList<qint64> SshdServer::descendants() const {
+QString SshdServer::log() const {
+    QFile file(m_dir.filePath(QStringLiteral("sshd.log")));
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}
+
+QList<qint64> SshdServer::descendants(qint64 root) const {
     QHash<qint64, qint64> parentOf;
     const QStringList entries = QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
     for (const QString& entry : entries) {
@@ -188,7 +197,7 @@ QList<qint64> SshdServer::descendants() const {
             parentOf.insert(pid, fields.at(1).toLongLong());
     }
     QList<qint64> found;
-    QList<qint64> level{m_process.processId()};
+    QList<qint64> level{root ? root : m_process.processId()};
     while (!level.isEmpty()) {
         QList<qint64> next;
         for (auto it = parentOf.cbegin(); it != parentOf.cend(); ++it) {
@@ -199,6 +208,27 @@ QList<qint64> SshdServer::descendants() const {
         level = next;
     }
     return found;
+}
+
+void SshdServer::killNewestConnection() {
+    if (m_process.state() == QProcess::NotRunning)
+        return;
+    // sshd's own children, one per connection: the newest has the highest number.
+    qint64 newest = 0;
+    for (const qint64 pid : descendants()) {
+        QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+        if (!stat.open(QIODevice::ReadOnly))
+            continue;
+        const QByteArray text = stat.readAll();
+        const QList<QByteArray> fields = text.mid(text.lastIndexOf(')') + 2).split(' ');
+        if (fields.size() > 1 && fields.at(1).toLongLong() == m_process.processId())
+            newest = std::max(newest, pid);
+    }
+    if (!newest)
+        return;
+    const QList<qint64> tree = descendants(newest) << newest;
+    for (const qint64 pid : tree)
+        ::kill(pid_t(pid), SIGKILL);
 }
 
 void SshdServer::signalSessions(int signal) {

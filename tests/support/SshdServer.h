@@ -30,6 +30,10 @@ public:
         bool keyboardInteractive = false;
     };
     void setLogins(const Logins& logins) { m_logins = logins; }
+    // sshd's log level for the next start (default ERROR, shown with the test's output). Any other level
+    // writes the log to a file that log() reads, e.g. INFO for its log-in and disconnect lines.
+    void setLogLevel(const QString& level) { m_logLevel = level; }
+    QString log() const;
 
     // Starts sshd with its first host key (an RSA key) or, with otherKey, a different one (ed25519) on
     // the same port; `extraConfig` lines are added to its configuration (e.g. "DenyUsers name"). Returns an
@@ -42,17 +46,21 @@ public:
     void kill();
     // Sends a signal to every process serving a session (SIGSTOP: the server stops answering).
     void signalSessions(int signal);
+    // Kills the processes of the connection that came last (SIGKILL): that client's session breaks,
+    // the others go on.
+    void killNewestConnection();
 
     int port() const { return m_port; }
     QString hostKeyFile(bool otherKey = false) const;
 
 private:
-    // Every process below sshd's, deepest first.
-    QList<qint64> descendants() const;
+    // Every process below `root` (0: sshd), deepest first.
+    QList<qint64> descendants(qint64 root = 0) const;
 
     QTemporaryDir m_dir;
     QProcess m_process;
     int m_port = 0;
     QString m_extraConfig;
     Logins m_logins;
+    QString m_logLevel = QStringLiteral("ERROR");
 };
