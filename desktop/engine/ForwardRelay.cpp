@@ -581,6 +581,9 @@ private:
             c.fd = -1;
         }
         if (c.channel) {
+            // libssh keeps a channel freed before the server's close arrived, and would still call its
+            // callbacks for what the server sends meanwhile: they live in this connection, which goes now.
+            ssh_remove_channel_callbacks(c.channel, &c.callbacks);
             if (c.open && !ssh_channel_is_closed(c.channel)) {
                 ssh_channel_close(c.channel);
             }

@@ -1,5 +1,7 @@
 // Tunnels against a real OpenSSH sshd on 127.0.0.1 and a local echo server as the destination.
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -434,3 +436,50 @@ TEST_F(TunnelTest, ATunnelWhoseServerWentAwayStillStopsAndStartsAgain) {
 }
 
 }  // namespace
+
+// Clients that give up in the middle of a download (their connections reset) while the server still sends:
+// what arrives for their channels afterwards must not reach them, and the tunnel goes on. Several rounds of
+// eight at once, so memory they leave is soon used again.
+TEST_F(TunnelTest, ClientsResetInTheMiddleOfADownloadLeaveTheTunnelWorking) {
+    const TunnelRecord t = record(32, QStringLiteral("resets"));
+    ASSERT_TRUE(m_controller->Start(t, 1)) << m_ui.errors.join(QLatin1Char('|')).toStdString();
+    const QByteArray data = randomBytes(4 * 1024 * 1024);
+    for (int round = 0; round < 6; ++round) {
+        std::vector<int> fds;
+        for (int i = 0; i < 8; ++i) {
+            const int fd = connectLocal(t.LocalPort);
+            ASSERT_GE(fd, 0);
+            ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_NONBLOCK);
+            fds.push_back(fd);
+        }
+        // Send while reading (so neither side waits for the other) until a part has come back on each.
+        std::vector<qsizetype> sent(fds.size()), got(fds.size());
+        char buffer[65536];
+        for (size_t i = 0; i < fds.size(); ++i) {
+            while (got[i] < 512 * 1024) {
+                pollfd p{fds[i], short(POLLIN | (sent[i] < data.size() ? POLLOUT : 0)), 0};
+                ASSERT_EQ(::poll(&p, 1, 20000), 1) << "stalled after " << got[i] << " bytes back";
+                if (p.revents & POLLOUT) {
+                    const ssize_t n =
+                        ::send(fds[i], data.constData() + sent[i], size_t(data.size() - sent[i]), MSG_NOSIGNAL);
+                    sent[i] += n > 0 ? n : 0;
+                }
+                if (p.revents & POLLIN) {
+                    const ssize_t n = ::recv(fds[i], buffer, sizeof(buffer), 0);
+                    ASSERT_GT(n, 0);
+                    got[i] += n;
+                }
+            }
+        }
+        for (const int fd : fds) {
+            const linger reset{1, 0};
+            ::setsockopt(fd, SOL_SOCKET, SO_LINGER, &reset, sizeof(reset));
+            ::close(fd);
+        }
+    }
+    const QByteArray last = randomBytes(1024 * 1024);
+    bool ok = false;
+    EXPECT_TRUE(echoThrough(t.LocalPort, last, &ok) == last);
+    EXPECT_TRUE(ok);
+    EXPECT_TRUE(m_controller->isRunning(32));
+}
