@@ -6,6 +6,9 @@
 #    of the forwarding process (`tunnel_bench serve`, or `ssh`) during the run over the bytes iperf3 received.
 #  - echo: 200 connections each sending 1 MiB and reading it back, every byte checked; same cipher.
 #  - latency: median connect, 64-byte echo, close over 1000 connections; same cipher.
+#  - busy: 8 connections each echoing 64 MiB and, 1.5 s later, 16 more each echoing 32 MiB through the same
+#    forward: seconds until all 24 are done; same cipher. The engine relays the later ones through an extra
+#    session; the engine kept to one session is shown beside.
 #  - memory: growth of the engine's resident memory per idle tunnel against the proportional set size of
 #    one `ssh -L` per tunnel.
 # Every figure but memory is measured TUNNEL_BENCH_REPEAT times (default 3), the sides taking turns; a line
@@ -20,7 +23,7 @@ export TARNWICK_TEST_SSH_USER=$user
 seconds=${TUNNEL_BENCH_SECONDS:-4}
 repeat=${TUNNEL_BENCH_REPEAT:-3}
 idle_tunnels=${TUNNEL_BENCH_IDLE:-50}
-parts=" ${TUNNEL_BENCH_PARTS:-throughput echo latency memory} "
+parts=" ${TUNNEL_BENCH_PARTS:-throughput echo latency busy memory} "
 
 # shellcheck source=bench/lib/sshd.sh
 source "$root/bench/lib/sshd.sh"
@@ -47,12 +50,13 @@ mapfile -t ports < <("$bin" freeports $((16 + idle_tunnels)))
 ssh_port=${ports[0]} probe_port=${ports[1]}
 declare -A iperf_dest=([ours]=${ports[2]} [default]=${ports[3]} [same]=${ports[4]})
 declare -A iperf_fwd=([ours]=${ports[5]} [default]=${ports[6]} [same]=${ports[7]})
-declare -A echo_fwd=([ours]=${ports[8]} [same]=${ports[9]})
+declare -A echo_fwd=([ours]=${ports[8]} [same]=${ports[9]} [one]=${ports[10]})
 declare -A fwd_pid=()        # side -> pid of the process forwarding its iperf3 traffic
 declare -A echo_fwd_pid=()
 
 sshd_lines=("AllowTcpForwarding yes" "MaxStartups 200" "MaxSessions 1000")
-sshd_setup "$tmp/sshd" "$ssh_port" "$user" "${sshd_lines[@]}" || exit 1
+# INFO: the log-ins of the extra sessions can be counted.
+sshd_setup "$tmp/sshd" "$ssh_port" "$user" "LogLevel INFO" "${sshd_lines[@]}" || exit 1
 sshd_start "$tmp/sshd" || { echo "tunnel benchmarks: the test sshd did not start"; exit 1; }
 sshd_main=$sshd_pid
 
@@ -152,9 +156,13 @@ if [[ $parts == *" throughput "* ]]; then
     forward_ready "ssh -L iperf3" "${iperf_fwd[default]}" "${fwd_pid[default]}"
     forward_ready "ssh -L -c $cipher iperf3" "${iperf_fwd[same]}" "${fwd_pid[same]}"
 fi
-if [[ $parts == *" echo "* || $parts == *" latency "* ]]; then
+if [[ $parts == *" echo "* || $parts == *" latency "* || $parts == *" busy "* ]]; then
     serve_forward "engine's echo" "$echo_port" "${echo_fwd[ours]}"
     echo_fwd_pid[ours]=$started_pid
+    if [[ $parts == *" busy "* ]]; then
+        start_controlled "$tmp/serve-one" env TUNNEL_BENCH_MAX_SESSIONS=1 "$bin" serve "$ssh_port" "$echo_port" "${echo_fwd[one]}"
+        wait_line "$tmp/serve-one" "$started_pid" && forward_ready "engine's echo, one session" "${echo_fwd[one]}" "$started_pid"
+    fi
     echo_fwd_pid[same]=$(ssh_forward "$ssh_port" "${echo_fwd[same]}" "$echo_port" -c "$cipher")
     pids+=("${echo_fwd_pid[same]}")
     forward_ready "ssh -L -c $cipher echo" "${echo_fwd[same]}" "${echo_fwd_pid[same]}"
@@ -297,6 +305,44 @@ if [[ $parts == *" echo "* ]]; then
 fi
 if [[ $parts == *" latency "* ]]; then
     client_figure tunnel_connect_echo_close_median latency us %.1f 1000
+fi
+
+# Prints the seconds from the first 8 connections to the end of all 24, or the reason it failed.
+busy_once() { # side
+    local side=$1 first out rc t0
+    t0=$(date +%s.%N)
+    timeout -k 5 300 "$bin" concurrent "${echo_fwd[$side]}" 8 67108864 >"$tmp/busy-first.out" 2>&1 &
+    first=$!
+    sleep 1.5
+    out=$(client_once concurrent "$side" 16 33554432)
+    rc=$?
+    if ! wait "$first"; then
+        echo "the first 8 connections failed: $(tr '\n' ' ' <"$tmp/busy-first.out")"
+        return 1
+    fi
+    ((rc == 0)) || { echo "$out"; return 1; }
+    awk -v a="$t0" -v b="$(date +%s.%N)" 'BEGIN { printf "%.3f\n", b - a }'
+}
+if [[ $parts == *" busy "* ]]; then
+    name=tunnel_echo_busy_8x64MiB_then_16x32MiB
+    declare -A got=([ours]="" [one]="" [same]="") logins=([ours]="" [one]="")
+    accepted() { grep -c "Accepted password" "$tmp/sshd/sshd.log"; }
+    for ((run = 1; run <= repeat; run++)); do
+        order=(ours one same)
+        ((run % 2 == 0)) && order=(same one ours)
+        for side in "${order[@]}"; do
+            before=$(accepted)
+            if out=$(busy_once "$side"); then
+                got[$side]+=" $out"
+            else
+                echo "$name ($side, run $run) failed: $out"
+            fi
+            [[ $side == same ]] || logins[$side]+=" $(($(accepted) - before))"
+            sleep 6 # the extra sessions of the run before close when idle
+        done
+    done
+    # shellcheck disable=SC2086
+    echo "$name: $(describe tarnwick s %.3f "extra log-ins per run:${logins[ours]}" ${got[ours]}), $(describe "tarnwick one session" s %.3f "extra log-ins per run:${logins[one]}" ${got[one]}), $(describe "$same_label" s %.3f "" ${got[same]}), ratio $(ratio "$(median_of ${got[same]})" "$(median_of ${got[ours]})")"
 fi
 
 if [[ $parts == *" memory "* ]]; then

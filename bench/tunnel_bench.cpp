@@ -91,6 +91,8 @@ int serve(int sshPort, int destPort, int localPort, int count) {
         s.localPort = localPort ? localPort + i : 0;  // 0: any free port
         s.destHost = QStringLiteral("127.0.0.1");
         s.destPort = destPort;
+        // 1 keeps every connection on one session (to compare with the extra sessions of a busy forward).
+        s.maxSessions = qEnvironmentVariableIntValue("TUNNEL_BENCH_MAX_SESSIONS");
         auto f = std::make_unique<SshForward>(s);
         Result r = f->connectSession([&](const QString& host, ssh_key key) {
             return store.verify(host, key, [](const QString&) { return true; });
