@@ -8,19 +8,14 @@
 #    dropped, against `ssh -o ServerAliveInterval=15 -o ServerAliveCountMax=3` giving up. Both use 15 s x 3.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-build=${BUILD_DIR:-"$root/build"}
+# shellcheck source=bench/lib/ssh_bench.sh
+source "$root/bench/lib/ssh_bench.sh"
 bin="$build/bin/recovery_bench"
-ports_bin="$build/bin/tunnel_bench"
-user=${TARNWICK_TEST_SSH_USER:-tarnwicktest}
-export TARNWICK_TEST_SSH_USER=$user
 outage=${TUNNEL_RECOVERY_OUTAGE:-10}
 rounds=${TUNNEL_RECOVERY_ROUNDS:-5}
 parts=" ${TUNNEL_RECOVERY_PARTS:-recovery detection} "
-
-# shellcheck source=bench/lib/sshd.sh
-source "$root/bench/lib/sshd.sh"
 need_test_user "tunnel recovery benchmarks" || exit 0
-[[ -x "$bin" && -x "$ports_bin" ]] || { echo "missing $bin or $ports_bin (build first)"; exit 1; }
+need_programs "tunnel recovery benchmarks" "$bin" "$ports_bin" || exit 1
 
 tmp=$(mktemp -d /tmp/tunnel-recovery.XXXXXX)
 pids=()
@@ -75,9 +70,7 @@ start_ours() { # local_port outfile
     return 1
 }
 
-now() { date +%s.%N; }
 secs() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a - b }'; }
-ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", (b > 0 ? a / b : 0) }'; }
 
 if [[ $parts == *" recovery "* ]]; then
     start_ours "$ours" "$tmp/ours.events"
@@ -121,7 +114,6 @@ if [[ $parts == *" recovery "* ]]; then
         loop_all+=("$(cat "$tmp/loop.flow")")
         sleep 6  # a run that lasted: the loop starts its back-off from 1 s again, as the engine does
     done
-    median() { printf '%s\n' "$@" | sort -g | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
     t_ours=$(median "${ours_all[@]}") t_loop=$(median "${loop_all[@]}")
     [[ $t_plain == never ]] && t_plain="never (30 s)"
     echo "tunnel_recovery_after_${outage}s_outage (median of $rounds: tarnwick ${ours_all[*]} s, loop ${loop_all[*]} s): tarnwick $t_ours s, ssh -L restart loop $t_loop s, ssh -L $t_plain, ratio $(ratio "$t_loop" "$t_ours")"

@@ -5,19 +5,14 @@
 # Several alternating rounds, median with min-max.
 set -uo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-build=${BUILD_DIR:-"$root/build"}
+# shellcheck source=bench/lib/ssh_bench.sh
+source "$root/bench/lib/ssh_bench.sh"
 bin="$build/bin/startall_bench"
-ports_bin="$build/bin/tunnel_bench"
-user=${TARNWICK_TEST_SSH_USER:-tarnwicktest}
-export TARNWICK_TEST_SSH_USER=$user
 count=${TUNNEL_STARTALL_COUNT:-100}
 rounds=${TUNNEL_STARTALL_ROUNDS:-3}
 label="tunnel_start_all_${count} (median of $rounds, min-max)"
-
-# shellcheck source=bench/lib/sshd.sh
-source "$root/bench/lib/sshd.sh"
 need_test_user "$label" || exit 0
-[[ -x "$bin" && -x "$ports_bin" ]] || { echo "$label: missing $bin or $ports_bin (build first)"; exit 1; }
+need_programs "$label" "$bin" "$ports_bin" || exit 1
 
 tmp=$(mktemp -d /tmp/tunnel-startall.XXXXXX)
 chmod 0700 "$tmp"
@@ -52,8 +47,6 @@ pids+=($!)
 write_askpass "$tmp/askpass"
 export SSH_ASKPASS="$tmp/askpass" SSH_ASKPASS_REQUIRE=force
 
-now() { date +%s.%N; }
-
 # 100 `ssh -N -L` at once; prints "SECONDS LISTENING".
 run_ssh() {
     local t0 p up=0 group=() i
@@ -73,9 +66,6 @@ run_ssh() {
     kill "${group[@]}" 2>/dev/null
     wait "${group[@]}" 2>/dev/null
 }
-
-median() { printf '%s\n' "$@" | sort -g | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
-spread() { printf '%s\n' "$@" | sort -g | awk 'NR == 1 { lo = $1 } { hi = $1 } END { printf "%s-%s", lo, hi }'; }
 
 ours=() theirs=() failures=()
 for ((round = 0; round < rounds; round++)); do
@@ -101,5 +91,4 @@ if ((${#ours[@]} == 0 || ${#theirs[@]} == 0)); then
     exit 0
 fi
 t_ours=$(median "${ours[@]}") t_ssh=$(median "${theirs[@]}")
-ratio=$(awk -v a="$t_ssh" -v b="$t_ours" 'BEGIN { printf "%.2f", (b > 0 ? a / b : 0) }')
-echo "$label: tarnwick Start All $t_ours s [$(spread "${ours[@]}")], $count x ssh -N -L in parallel $t_ssh s [$(spread "${theirs[@]}")], ratio $ratio"
+echo "$label: tarnwick Start All $t_ours s [$(spread "${ours[@]}")], $count x ssh -N -L in parallel $t_ssh s [$(spread "${theirs[@]}")], ratio $(ratio "$t_ssh" "$t_ours")"

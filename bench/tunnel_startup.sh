@@ -8,6 +8,8 @@
 # used when it reported are given beside.
 set -uo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
+# shellcheck source=bench/lib/stats.sh
+source "$root/bench/lib/stats.sh"
 build=${BUILD_DIR:-"$root/build"}
 program="$build/bin/tarnwick"
 helper="$build/bin/startup_bench"
@@ -39,7 +41,6 @@ if ! "$helper" make "$TARNWICK_HOME" "$tunnels" "$logins" 2>"$tmp/make.err"; the
 fi
 
 ticks=$(getconf CLK_TCK)
-now() { date +%s.%N; }
 secs() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.3f", a - b }'; }
 
 # One start of the program; prints "SECONDS CPU_SECONDS", or "never" when no frame came in 120 s.
@@ -86,9 +87,6 @@ run_store() {
     fi
 }
 
-median() { printf '%s\n' "$@" | sort -g | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
-spread() { printf '%s\n' "$@" | sort -g | awk 'NR == 1 { lo = $1 } { hi = $1 } END { printf "%s-%s", lo, hi }'; }
-
 ours=() cpus=() anchor=() twice=() failures=()
 for ((round = 0; round < rounds; round++)); do
     a=$(run_store)
@@ -111,8 +109,7 @@ if ((${#ours[@]} == 0 || ${#anchor[@]} == 0)); then
     exit 0
 fi
 t_ours=$(median "${ours[@]}") t_anchor=$(median "${anchor[@]}")
-ratio=$(awk -v a="$t_anchor" -v b="$t_ours" 'BEGIN { printf "%.2f", (b > 0 ? a / b : 0) }')
-echo "$label: tarnwick $t_ours s [$(spread "${ours[@]}")] (CPU $(median "${cpus[@]}") s), store library alone $t_anchor s [$(spread "${anchor[@]}")], ratio $ratio"
+echo "$label: tarnwick $t_ours s [$(spread "${ours[@]}")] (CPU $(median "${cpus[@]}") s), store library alone $t_anchor s [$(spread "${anchor[@]}")], ratio $(ratio "$t_anchor" "$t_ours")"
 if ((${#twice[@]} > 0)); then
     t_twice=$(median "${twice[@]}")
     echo "tunnel_startup_store_open ($tunnels tunnels, $logins logins; median of $rounds, min-max): store library, prepared and opened once $t_anchor s [$(spread "${anchor[@]}")], prepared then opened again $t_twice s [$(spread "${twice[@]}")], second open costs $(awk -v a="$t_twice" -v b="$t_anchor" 'BEGIN { printf "%.3f", a - b }') s"

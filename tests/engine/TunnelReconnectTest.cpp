@@ -17,6 +17,7 @@
 #include "HostKeyStore.h"
 #include "RecordingUi.h"
 #include "SshdServer.h"
+#include "SshdTestStart.h"
 #include "TempFolder.h"
 #include "TestSockets.h"
 #include "TunnelController.h"
@@ -43,11 +44,7 @@ void clocksAfterSleep(timespec& monotonic, timespec& boot) {
 class TunnelReconnectTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (const QString why = SshdServer::unavailableReason(); !why.isEmpty()) {
-            GTEST_SKIP() << "SSH integration test skipped: " << why.toStdString();
-        }
-        const QString error = m_sshd.start();
-        ASSERT_TRUE(error.isEmpty()) << error.toStdString();
+        START_TEST_SSHD(m_sshd);
         ASSERT_NE(m_echo.port(), 0);
         m_keys = std::make_unique<HostKeyStore>(m_home.path());
         m_controller = std::make_unique<TunnelController>(*m_keys, m_ui);

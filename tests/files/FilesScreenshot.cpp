@@ -74,11 +74,11 @@ int main(int argc, char** argv) {
     const QString out = QString::fromLocal8Bit(argv[3]);
     Translations::apply(lang);
 
-    TDMData data(home.path() + QStringLiteral("/data"));
-    if (Result r = data.CreateDataBase(true); !r || !data.ReopenDatabase()) {
-        err << "no store\n";
+    if (const Result r = run.openStore(); !r) {
+        err << "no store: " << r.error() << '\n';
         return 1;
     }
+    TDMData& data = run.data();
     ScriptedDialogs dialogs;
     FileCommands commands(data);
     bool saved = false;

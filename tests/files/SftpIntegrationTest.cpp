@@ -17,6 +17,7 @@
 #include "SftpLoginStore.h"
 #include "SftpSession.h"
 #include "SshdServer.h"
+#include "SshdTestStart.h"
 #include "TDMData.h"
 #include "TarnwickStart.h"
 #include "TestSockets.h"
@@ -68,11 +69,7 @@ public:
 class SftpIntegrationTest : public FilesGuiTest {
 protected:
     void SetUp() override {
-        if (const QString why = SshdServer::unavailableReason(); !why.isEmpty()) {
-            GTEST_SKIP() << "SSH integration test skipped: " << why.toStdString();
-        }
-        const QString error = m_sshd.start();
-        ASSERT_TRUE(error.isEmpty()) << error.toStdString();
+        START_TEST_SSHD(m_sshd);
     }
 
     SftpTarget target(int port) {

@@ -11,7 +11,6 @@
 #include <QScreen>
 #include <QSettings>
 #include <QTableView>
-#include <QTemporaryDir>
 #include <QTextStream>
 #include <QThread>
 #include <QTimer>
@@ -31,7 +30,6 @@ int main(int argc, char** argv) {
     if (!run.argumentsGiven()) {
         return 2;
     }
-    QTemporaryDir& home = run.home();
     QTextStream& err = run.err();
     const int lang = QString::fromLocal8Bit(argv[1]).toInt();
     const bool question = QString::fromLocal8Bit(argv[2]) == QLatin1String("question");
@@ -49,11 +47,8 @@ int main(int argc, char** argv) {
         err << e << '\n';
         return 1;
     }
-    TDMData data(home.path() + QStringLiteral("/data"));
-    Result r = data.CreateDataBase(true);
-    if (r) {
-        r = data.ReopenDatabase();
-    }
+    Result r = run.openStore();
+    TDMData& data = run.data();
     const int refused = freeLocalPort();
     QList<TunnelRecord> tunnels;
     if (question) {

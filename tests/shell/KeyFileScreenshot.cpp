@@ -10,7 +10,6 @@
 #include <QLineEdit>
 #include <QProcess>
 #include <QSettings>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTextStream>
 
@@ -52,7 +51,6 @@ int main(int argc, char** argv) {
     if (!run.argumentsGiven()) {
         return 2;
     }
-    QTemporaryDir& home = run.home();
     QTextStream& err = run.err();
     const int lang = QString::fromLocal8Bit(argv[1]).toInt();
     const QString prefix = QString::fromLocal8Bit(argv[2]);
@@ -60,11 +58,8 @@ int main(int argc, char** argv) {
         .setValue(QStringLiteral("Language"), lang);
     Translations::apply(lang);
 
-    TDMData data(home.path() + QStringLiteral("/data"));
-    Result r = data.CreateDataBase(true);
-    if (r) {
-        r = data.ReopenDatabase();
-    }
+    Result r = run.openStore();
+    TDMData& data = run.data();
     if (!r) {
         err << r.error() << '\n';
         return 1;

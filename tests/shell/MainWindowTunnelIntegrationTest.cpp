@@ -20,6 +20,7 @@
 #include "ShellGuiFixture.h"
 #include "SqlStatement.h"
 #include "SshdServer.h"
+#include "SshdTestStart.h"
 #include "TFrmVhod.h"
 #include "TarnwickStart.h"
 #include "TempFolder.h"
@@ -50,11 +51,7 @@ class MainWindowTunnelIntegrationTest : public ShellGuiTest {
 protected:
     void SetUp() override {
         ShellGuiTest::SetUp();
-        if (const QString why = SshdServer::unavailableReason(); !why.isEmpty()) {
-            GTEST_SKIP() << "SSH integration test skipped: " << why.toStdString();
-        }
-        const QString error = m_sshd.start();
-        ASSERT_TRUE(error.isEmpty()) << error.toStdString();
+        START_TEST_SSHD(m_sshd);
         ASSERT_NE(m_echo.port(), 0);
         ASSERT_TRUE(data->CreateDataBase(true));
         ASSERT_TRUE(data->ReopenDatabase());

@@ -10,7 +10,6 @@
 #include <QProcess>
 #include <QSettings>
 #include <QTableView>
-#include <QTemporaryDir>
 #include <QTextStream>
 #include <QThread>
 
@@ -25,7 +24,6 @@ int main(int argc, char** argv) {
     if (!run.argumentsGiven()) {
         return 2;
     }
-    QTemporaryDir& home = run.home();
     QTextStream& err = run.err();
     const int lang = QString::fromLocal8Bit(argv[1]).toInt();
     const bool atDefault = argc > 3 && QString::fromLocal8Bit(argv[3]) == QLatin1String("default");
@@ -34,11 +32,8 @@ int main(int argc, char** argv) {
         s.setValue(QStringLiteral("IPInformationURL"), QStringLiteral("http://127.0.0.1:9"));
         s.setValue(QStringLiteral("Language"), lang);
     }
-    TDMData data(home.path() + QStringLiteral("/data"));
-    Result r = data.CreateDataBase(true);
-    if (r) {
-        r = data.ReopenDatabase();
-    }
+    Result r = run.openStore();
+    TDMData& data = run.data();
     if (r) {
         r = ShellFixture::insertSample(data.ABSDatabase1());
     }

@@ -13,10 +13,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     TDMData data(QString::fromLocal8Bit(argv[1]));
-    Result r = data.CreateDataBase(true);
-    if (r) {
-        r = data.ReopenDatabase();
-    }
+    Result r = data.createAndOpenDatabase(true);
     if (r) {
         r = ShellFixture::insertSample(data.ABSDatabase1());
     }

@@ -5,7 +5,6 @@
 #include <QPixmap>
 #include <QScreen>
 #include <QSettings>
-#include <QTemporaryDir>
 #include <QTextStream>
 #include <QThread>
 
@@ -19,16 +18,12 @@ int main(int argc, char** argv) {
     if (!run.argumentsGiven()) {
         return 2;
     }
-    QTemporaryDir& home = run.home();
     QTextStream& err = run.err();
     const int lang = QString::fromLocal8Bit(argv[1]).toInt();
     const QString out = QString::fromLocal8Bit(argv[2]);
     Translations::apply(lang);
-    TDMData data(home.path() + QStringLiteral("/data"));
-    Result r = data.CreateDataBase(true);
-    if (r) {
-        r = data.ReopenDatabase();
-    }
+    Result r = run.openStore();
+    TDMData& data = run.data();
     if (!r) {
         err << r.error() << '\n';
         return 1;

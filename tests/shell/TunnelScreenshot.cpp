@@ -7,7 +7,6 @@
 #include <QProcess>
 #include <QSettings>
 #include <QTableView>
-#include <QTemporaryDir>
 #include <QTextStream>
 #include <QThread>
 
@@ -27,7 +26,6 @@ int main(int argc, char** argv) {
     if (!run.argumentsGiven()) {
         return 2;
     }
-    QTemporaryDir& home = run.home();
     QTextStream& err = run.err();
     const int lang = QString::fromLocal8Bit(argv[1]).toInt();
     {
@@ -42,11 +40,8 @@ int main(int argc, char** argv) {
         err << e << '\n';
         return 1;
     }
-    TDMData data(home.path() + QStringLiteral("/data"));
-    Result r = data.CreateDataBase(true);
-    if (r) {
-        r = data.ReopenDatabase();
-    }
+    Result r = run.openStore();
+    TDMData& data = run.data();
     if (r) {
         r = ShellFixture::insertSample(data.ABSDatabase1());
     }

@@ -1,12 +1,17 @@
 #pragma once
 
 // The common start of the screenshot programs: a private configuration folder (so no run touches the
-// user's settings), the application under the program's settings names, and the arguments checked
-// against the program's usage line.
+// user's settings), the application under the program's settings names, the arguments checked against
+// the program's usage line, and the store the pictures show.
 #include <QApplication>
 #include <QString>
 #include <QTemporaryDir>
 #include <QTextStream>
+
+#include <memory>
+
+#include "Result.h"
+#include "TDMData.h"
 
 class ScreenshotApp {
 public:
@@ -28,6 +33,14 @@ public:
     QTemporaryDir& home() { return m_home; }
     QTextStream& err() { return m_err; }
 
+    // Makes the run's store in "data" under home() with every table and leaves it open. data() is that
+    // store from then on, whatever the result, so a program can go on with its own steps while it holds.
+    Result openStore() {
+        m_data = std::make_unique<TDMData>(m_home.path() + QStringLiteral("/data"));
+        return m_data->createAndOpenDatabase(true);
+    }
+    TDMData& data() { return *m_data; }
+
 private:
     static bool privateConfig(const QTemporaryDir& home) {
         qputenv("XDG_CONFIG_HOME", home.path().toUtf8());
@@ -41,4 +54,5 @@ private:
     int& m_argc;
     char** m_argv;
     bool m_given = true;
+    std::unique_ptr<TDMData> m_data;  // closed before the application and the folder go
 };

@@ -14,13 +14,10 @@
 #include <QTest>
 
 #include "EchoServer.h"
-#include "ShellGuiFixture.h"
-#include "SshdServer.h"
+#include "SshdTestStart.h"
 #include "TFrmInetIPInfo.h"
 #include "TestSockets.h"
-#include "TunnelListModel.h"
-#include "TunnelStore.h"
-#include "tarnwickf.h"
+#include "TunnelWindowFixture.h"
 
 namespace {
 
@@ -35,12 +32,10 @@ public slots:
     void open(const QUrl& url) { opened << url; }
 };
 
-class LaunchersTest : public ShellGuiTest {
+class LaunchersTest : public TunnelWindowTest {
 protected:
     void SetUp() override {
-        ShellGuiTest::SetUp();
-        ASSERT_TRUE(data->CreateDataBase(true));
-        ASSERT_TRUE(data->ReopenDatabase());
+        ASSERT_NO_FATAL_FAILURE(TunnelWindowTest::SetUp());
         // One line per start: the arguments separated by tabs, then what a -pwfile file held; the
         // environment of each start in a file of its own.
         QFile script(rec.file(QStringLiteral("record")));
@@ -66,18 +61,7 @@ protected:
         w.reset();
         QDesktopServices::unsetUrlHandler(QStringLiteral("http"));
         QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
-        ShellGuiTest::TearDown();
-    }
-    TunnelRecord addTunnel(TunnelRecord t) {
-        EXPECT_TRUE(TunnelStore(*data).InsUpdtarnwick(t, &t.ID));
-        return t;
-    }
-    void open(qint64 id) {
-        w = std::make_unique<TFormTarnwick>(*data);
-        ASSERT_TRUE(w->create());
-        const int row = w->tunnelModel()->rowOfId(id);
-        ASSERT_GE(row, 0);
-        w->grid()->setCurrentIndex(w->tunnelModel()->index(row, TunnelListModel::TunnelName));
+        TunnelWindowTest::TearDown();
     }
     QStringList starts() const {
         QFile f(rec.file("log"));
@@ -120,7 +104,6 @@ protected:
 
     TempFolder rec;
     BrowserRecorder browser;
-    std::unique_ptr<TFormTarnwick> w;
 };
 
 const QString kStayOpen = QStringLiteral("ssh \"$@\"; exec \"${SHELL:-/bin/sh}\"");
@@ -176,11 +159,8 @@ TEST_F(LaunchersTest, SshHostLaunchersGiveTheExactArguments) {
 // credentials prompt cancelled nothing is launched; then each gets its exact arguments with the first
 // login (the browser only when the setting allows credentials in the address).
 TEST_F(LaunchersTest, RemoteHostLaunchersStartTheTunnelFirst) {
-    if (const QString why = SshdServer::unavailableReason(); !why.isEmpty()) {
-        GTEST_SKIP() << "SSH integration test skipped: " << why.toStdString();
-    }
     SshdServer sshd;
-    ASSERT_EQ(sshd.start(), QString());
+    START_TEST_SSHD(sshd);
     EchoServer echo;
     const TunnelRecord t = addTunnel(
         loopbackTunnel(QStringLiteral("lan"), sshd.port(), SshdServer::userName(), QString(), echo.port()));

@@ -10,7 +10,6 @@
 #include <QScreen>
 #include <QSettings>
 #include <QTableView>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTextStream>
 #include <QUdpSocket>
@@ -29,7 +28,6 @@ int main(int argc, char** argv) {
     if (!run.argumentsGiven()) {
         return 2;
     }
-    QTemporaryDir& home = run.home();
     QTextStream& err = run.err();
     const int lang = QString::fromLocal8Bit(argv[1]).toInt();
     const QString traceHost = QString::fromLocal8Bit(argv[2]);
@@ -61,11 +59,8 @@ int main(int argc, char** argv) {
         s.setValue(QStringLiteral("DNSResolver"), QStringLiteral("127.0.0.1"));
         s.setValue(QStringLiteral("DNSResolverPort"), port);
     }
-    TDMData data(home.path() + QStringLiteral("/data"));
-    Result r = data.CreateDataBase(true);
-    if (r) {
-        r = data.ReopenDatabase();
-    }
+    Result r = run.openStore();
+    TDMData& data = run.data();
     TunnelRecord t;
     t.TunnelName = QStringLiteral("Gateway");
     t.LocalPort = 8022;

@@ -10,33 +10,17 @@
 #include <QTest>
 
 #include "EchoServer.h"
-#include "ShellGuiFixture.h"
-#include "SshdServer.h"
+#include "SshdTestStart.h"
 #include "TestSockets.h"
-#include "TunnelListModel.h"
-#include "TunnelStore.h"
-#include "tarnwickf.h"
+#include "TunnelWindowFixture.h"
 
 namespace {
 
-class QuickPortCheckTest : public ShellGuiTest {
+class QuickPortCheckTest : public TunnelWindowTest {
 protected:
     void SetUp() override {
-        ShellGuiTest::SetUp();
-        ASSERT_TRUE(data->CreateDataBase(true));
-        ASSERT_TRUE(data->ReopenDatabase());
+        ASSERT_NO_FATAL_FAILURE(TunnelWindowTest::SetUp());
         ASSERT_TRUE(listener.listen(QHostAddress::LocalHost, 0));
-    }
-    TunnelRecord addTunnel(TunnelRecord t) {
-        EXPECT_TRUE(TunnelStore(*data).InsUpdtarnwick(t, &t.ID));
-        return t;
-    }
-    void open(qint64 id) {
-        w = std::make_unique<TFormTarnwick>(*data);
-        ASSERT_TRUE(w->create());
-        const int row = w->tunnelModel()->rowOfId(id);
-        ASSERT_GE(row, 0);
-        w->grid()->setCurrentIndex(w->tunnelModel()->index(row, TunnelListModel::TunnelName));
     }
     QStringList logLines() const { return w->log()->toPlainText().split(QLatin1Char('\n'), Qt::SkipEmptyParts); }
     // Triggers a quick check and waits for its last line.
@@ -48,7 +32,6 @@ protected:
     }
 
     QTcpServer listener;
-    std::unique_ptr<TFormTarnwick> w;
 };
 
 // Local Port finds the tunnel's local port open; SSH Port finds a closed one and says why, in a box and in
@@ -99,11 +82,8 @@ TEST_F(QuickPortCheckTest, LocalAndSshPortInBothLanguages) {
 // Remote Port starts a tunnel that does not run first, as Start does; a cancelled credentials prompt drops
 // the check; a running tunnel is checked at once.
 TEST_F(QuickPortCheckTest, RemotePortStartsTheTunnelFirst) {
-    if (const QString why = SshdServer::unavailableReason(); !why.isEmpty()) {
-        GTEST_SKIP() << "SSH integration test skipped: " << why.toStdString();
-    }
     SshdServer sshd;
-    ASSERT_EQ(sshd.start(), QString());
+    START_TEST_SSHD(sshd);
     EchoServer echo;
     const TunnelRecord t = addTunnel(
         loopbackTunnel(QStringLiteral("db"), sshd.port(), SshdServer::userName(), QString(), echo.port()));
