@@ -3,6 +3,7 @@
 #include <QAction>
 
 #include "FileCommands.h"
+#include "TunnelCommands.h"
 #include "tarnwickf.h"
 
 void TFormTarnwick::wireFiles() {
@@ -17,17 +18,23 @@ void TFormTarnwick::wireFiles() {
             return;
         }
         clearRecordListFlag();
+        const std::optional<TunnelRecord> tunnel = currentTunnel();
+        if (!tunnel) {
+            return;
+        }
+        // The tunnel's own key file while it points at this server and the file is there; else the key kept
+        // for host, port and user. With either, a blank password is not asked for.
+        const QString tunnelKey = keyFile(*tunnel);
+        const auto keyFor = [files, &tunnel, &tunnelKey](const QString& user) {
+            return files->tunnelSessionKey(tunnel->SSHHost, tunnel->SSHPort, user, tunnelKey);
+        };
         QString user;
         QString password;
-        if (!UserPass(user, password)) {
+        if (!tunnelCommands().UserPass(this, *tunnel, keyFor, user, password)) {
             return;
         }
         showTab(1);
-        const std::optional<TunnelRecord> tunnel = currentTunnel();
-        if (tunnel) {
-            // The tunnel's own key file while it points at this server; else the key kept for host, port, user.
-            files->OpenSFTPSession(this, tunnel->SSHHost, tunnel->SSHPort, user, password, LANG(), keyFile(*tunnel));
-        }
+        files->OpenSFTPSession(this, tunnel->SSHHost, tunnel->SSHPort, user, password, LANG(), keyFor(user));
     });
     for (const char* name : {"SFTP1", "FileExplorer1", "SFTPSSHHost1"}) {
         setFeatureReady(QLatin1String(name), true);

@@ -16,6 +16,7 @@
 #include "KeyPathStore.h"
 #include "LoginQuestionsDialog.h"
 #include "ServerLinkCommands.h"
+#include "SupervisionSettings.h"
 #include "TDMData.h"
 #include "TunnelCommands.h"
 #include "TunnelListModel.h"
@@ -35,6 +36,21 @@ const std::pair<const char*, UserPassMode> kPassModes[] = {{"ChUser", UserPassMo
                                                            {"ChPassword", UserPassMode::ChangePassword},
                                                            {"ChAllUser", UserPassMode::ChangeAllUsers},
                                                            {"ChAllPassword", UserPassMode::ChangeAllPasswords}};
+
+// A deleted tunnel takes its choice about reconnecting with it (no ID: every tunnel was deleted); the
+// settings are written only when there is something to take out.
+void forgetReconnectChoice(TunnelController& engine, std::optional<qint64> id) {
+    TunnelController::Supervision supervision = SupervisionSettings::read();
+    const bool changed = id ? supervision.noReconnect.remove(*id) : !supervision.noReconnect.isEmpty();
+    if (!changed) {
+        return;
+    }
+    if (!id) {
+        supervision.noReconnect.clear();
+    }
+    SupervisionSettings::write(supervision);
+    engine.setSupervision(supervision);
+}
 
 }  // namespace
 
@@ -186,7 +202,9 @@ void TFormTarnwick::runAddEdit(const QString& name) {
         return;
     }
     if (name == QLatin1String("Removeall1")) {
-        m_commands->RemoveAll(this, m_model->rowCount() == 0);
+        if (m_commands->RemoveAll(this, m_model->rowCount() == 0)) {
+            forgetReconnectChoice(*m_tunnels, std::nullopt);
+        }
         return;
     }
     const std::optional<TunnelRecord> current = currentTunnel();
@@ -198,7 +216,9 @@ void TFormTarnwick::runAddEdit(const QString& name) {
     } else if (name == QLatin1String("Copy1")) {
         m_commands->Copy(this, *current);
     } else if (name == QLatin1String("Remove1")) {
-        m_commands->Remove(this, *current);
+        if (m_commands->Remove(this, *current)) {
+            forgetReconnectChoice(*m_tunnels, current->ID);
+        }
     }
 }
 

@@ -181,6 +181,14 @@
         <translation>Терминалът, в който работи конзолният SSH клиент, следван от опцията му за командата, която да изпълни.</translation>
     </message>
     <message>
+        <source>Remote Desktop</source>
+        <translation>Отдалечен работен плот</translation>
+    </message>
+    <message>
+        <source>The Remote Desktop client with its options; HOST and PORT are replaced by the address and port it connects to.</source>
+        <translation>Клиентът за отдалечен работен плот с опциите му; HOST и PORT се заменят с адреса и порта, към които се свързва.</translation>
+    </message>
+    <message>
         <source>Put the user and password in the browser's address</source>
         <translation>Слагайте потребителя и паролата в адреса за браузъра</translation>
     </message>

@@ -59,12 +59,18 @@ TunnelOptionsPane::TunnelOptionsPane(QWidget* parent) : QWidget(parent) {
     EdTerminalCommand = named<QLineEdit>(GBPrograms, "EdTerminalCommand");
     EdTerminalCommand->setPlaceholderText(QStringLiteral("x-terminal-emulator -e"));
     LTerminalCommand->setBuddy(EdTerminalCommand);
+    LRdpCommand = named<QLabel>(GBPrograms, "LRdpCommand");
+    EdRdpCommand = named<QLineEdit>(GBPrograms, "EdRdpCommand");
+    EdRdpCommand->setPlaceholderText(QStringLiteral("xfreerdp /v:HOST:PORT"));
+    LRdpCommand->setBuddy(EdRdpCommand);
     CBBrowseWithCredentials = named<QCheckBox>(GBPrograms, "CBBrowseWithCredentials");
     programs->addWidget(LPuttyCommand, 0, 0);
     programs->addWidget(EdPuttyCommand, 0, 1);
     programs->addWidget(LTerminalCommand, 1, 0);
     programs->addWidget(EdTerminalCommand, 1, 1);
-    programs->addWidget(CBBrowseWithCredentials, 2, 0, 1, 2);
+    programs->addWidget(LRdpCommand, 2, 0);
+    programs->addWidget(EdRdpCommand, 2, 1);
+    programs->addWidget(CBBrowseWithCredentials, 3, 0, 1, 2);
     programs->setColumnStretch(1, 1);
     layout->addWidget(GBPrograms);
     retranslate();
@@ -87,6 +93,9 @@ void TunnelOptionsPane::retranslate() {
     LTerminalCommand->setText(tr("Terminal"));
     EdTerminalCommand->setToolTip(
         tr("The terminal that runs the console SSH client, followed by its option for the command to run."));
+    LRdpCommand->setText(tr("Remote Desktop"));
+    EdRdpCommand->setToolTip(tr("The Remote Desktop client with its options; HOST and PORT are replaced by the "
+                                "address and port it connects to."));
     CBBrowseWithCredentials->setText(tr("Put the user and password in the browser's address"));
     CBBrowseWithCredentials->setToolTip(tr("The browser keeps the address, password included, in its history."));
 }
@@ -99,6 +108,7 @@ void TunnelOptionsPane::load() {
     CBNotifyTunnelDrops->setChecked(SupervisionSettings::notifyDrops());
     EdPuttyCommand->setText(ToolsSettings::puttyCommand());
     EdTerminalCommand->setText(ToolsSettings::terminalCommand());
+    EdRdpCommand->setText(ToolsSettings::rdpCommand());
     CBBrowseWithCredentials->setChecked(ToolsSettings::browseWithCredentials());
 }
 
@@ -112,5 +122,6 @@ void TunnelOptionsPane::save() const {
     SupervisionSettings::setNotifyDrops(CBNotifyTunnelDrops->isChecked());
     ToolsSettings::setPuttyCommand(EdPuttyCommand->text());
     ToolsSettings::setTerminalCommand(EdTerminalCommand->text());
+    ToolsSettings::setRdpCommand(EdRdpCommand->text());
     ToolsSettings::setBrowseWithCredentials(CBBrowseWithCredentials->isChecked());
 }

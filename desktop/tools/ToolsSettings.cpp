@@ -26,11 +26,12 @@ void ToolsSettings::setPortCheckTimeoutSeconds(int seconds) {
 }
 
 QString ToolsSettings::rdpCommand() {
-    return settings().value(QLatin1String(kRdpCommandKey), QStringLiteral("xfreerdp /v:HOST:PORT")).toString();
+    const QString v = settings().value(QLatin1String(kRdpCommandKey)).toString().trimmed();
+    return v.isEmpty() ? QStringLiteral("xfreerdp /v:HOST:PORT") : v;
 }
 
 void ToolsSettings::setRdpCommand(const QString& command) {
-    settings().setValue(QLatin1String(kRdpCommandKey), command);
+    settings().setValue(QLatin1String(kRdpCommandKey), command.trimmed());
 }
 
 QStringList ToolsSettings::rdpArguments(const QString& host, int port) {

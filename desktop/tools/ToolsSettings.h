@@ -12,10 +12,10 @@ public:
     static void setPortCheckTimeoutSeconds(int seconds);
 
     // The Remote Desktop client: a command line whose words HOST and PORT are replaced by the target
-    // (default "xfreerdp /v:HOST:PORT"). It is split into words and started without a shell.
+    // (default "xfreerdp /v:HOST:PORT", also when blank). It is split into words and started without a shell.
     static QString rdpCommand();
     static void setRdpCommand(const QString& command);
-    // The program and its arguments for a target, or an empty list when the command is empty.
+    // The program and its arguments for a target, or an empty list when the command holds no word ("").
     static QStringList rdpArguments(const QString& host, int port);
 
     // The launchers: PuTTY's program (default empty: "putty" beside the program, else on PATH), the

@@ -515,8 +515,9 @@ TEST_F(SftpIntegrationTest, TheTunnelMenuOpensSftpOnTheTunnelsHost) {
 }
 
 // The tunnel menu's SFTP logs in with the tunnel's own key file while the tunnel still points at the
-// server the key was set for, and with the key kept for host, port and user otherwise. The server takes
-// only the tunnel's key: a key kept for the log-in that the server does not know never wins over it.
+// server the key was set for (and the file is there), and with the key kept for host, port and user
+// otherwise. The server takes only the tunnel's key: a key kept for the log-in that the server does not know
+// never wins over it. Either key spares the password prompt; with neither, the blank password is asked for.
 TEST_F(SftpIntegrationTest, TheTunnelMenusSftpLogsInWithTheTunnelsOwnKeyFile) {
     // No agent of the machine's takes part.
     const QByteArray agent = qgetenv("SSH_AUTH_SOCK");
@@ -540,16 +541,22 @@ TEST_F(SftpIntegrationTest, TheTunnelMenusSftpLogsInWithTheTunnelsOwnKeyFile) {
     FileCommands* commands = main->findChild<FileCommands*>(QStringLiteral("FileCommands"));
     ASSERT_TRUE(commands);
     KeyPathStore keys(start.data().MYAPPPATH());
+    const QString goneKey = home.file(QStringLiteral("id_gone"));
     const struct {
         const char* name;
         int keyPortShift;  // the tunnel's SSH port when its key was set, from the server's port
+        QString ownKey;    // the tunnel's key file
         QString savedKey;  // kept for host + port + user
         QString password;  // stored with the tunnel (the server takes none)
         bool shown;
+        bool asked;  // the password prompt comes (and is cancelled)
     } cases[] = {
-        {"own key", 0, strangerKey, QString(), true},
-        {"moved since", 1, tunnelKey, QStringLiteral("stored"), true},
-        {"moved, nothing kept", 1, QString(), QStringLiteral("stored"), false},
+        {"own key", 0, tunnelKey, strangerKey, QString(), true, false},
+        {"moved since", 1, tunnelKey, tunnelKey, QStringLiteral("stored"), true, false},
+        {"moved since, no password stored", 1, tunnelKey, tunnelKey, QString(), true, false},
+        {"own key file gone", 0, goneKey, tunnelKey, QString(), true, false},
+        {"moved, nothing kept", 1, tunnelKey, QString(), QStringLiteral("stored"), false, false},
+        {"moved, nothing kept, no password stored", 1, tunnelKey, QString(), QString(), false, true},
     };
     bool first = true;
     for (const auto& c : cases) {
@@ -561,23 +568,31 @@ TEST_F(SftpIntegrationTest, TheTunnelMenusSftpLogsInWithTheTunnelsOwnKeyFile) {
         }
         TunnelRecord t = loopbackTunnel(QString::fromLatin1(c.name), m_sshd.port() + c.keyPortShift,
                                         SshdServer::userName(), c.password, 9);
-        ASSERT_TRUE(keys.setTunnelKey(t, tunnelKey));
+        ASSERT_TRUE(keys.setTunnelKey(t, c.ownKey));
         t.SSHPort = m_sshd.port();
         ASSERT_TRUE(TunnelStore(start.data()).InsUpdtarnwick(t, &t.ID));
         ASSERT_TRUE(keys.setSftpKey(QStringLiteral("127.0.0.1"), m_sshd.port(), SshdServer::userName(), c.savedKey));
         ASSERT_TRUE(main->reloadTunnels());
         main->grid()->setCurrentIndex(main->tunnelModel()->index(main->tunnelModel()->rowOfId(t.ID), 0));
-        bool listed = false;
-        EXPECT_EQ(showSession(
-                      *commands, [&](TFrmSFTP& w) { listed = !w.remotePane()->folderText().isEmpty(); },
-                      [&] { main->action(QStringLiteral("SFTPSSHHost1"))->trigger(); }),
-                  c.shown);
-        EXPECT_EQ(listed, c.shown);
-        const QStringList boxes = m_dialogs.texts();
-        EXPECT_EQ(boxes.filter(QStringLiteral("Methods tried: none.")).size(), c.shown ? 0 : 1)
-            << boxes.join('\n').toStdString();
-        // Nothing asked for a password: the stored one or a key file was there.
-        EXPECT_FALSE(m_dialogs.dialogsShown().contains(QStringLiteral("TFrmUserPass")));
+        const qsizetype before = m_dialogs.dialogsShown().size();
+        if (c.asked) {
+            // The prompt is cancelled: nothing opens.
+            main->action(QStringLiteral("SFTPSSHHost1"))->trigger();
+            EXPECT_FALSE(commands->busy());
+            EXPECT_FALSE(m_dialogs.dialogsShown().mid(before).contains(QStringLiteral("TFrmSFTP")));
+        } else {
+            bool listed = false;
+            EXPECT_EQ(showSession(
+                          *commands, [&](TFrmSFTP& w) { listed = !w.remotePane()->folderText().isEmpty(); },
+                          [&] { main->action(QStringLiteral("SFTPSSHHost1"))->trigger(); }),
+                      c.shown);
+            EXPECT_EQ(listed, c.shown);
+            const QStringList boxes = m_dialogs.texts();
+            EXPECT_EQ(boxes.filter(QStringLiteral("Methods tried: none.")).size(), c.shown ? 0 : 1)
+                << boxes.join('\n').toStdString();
+        }
+        // A password is asked for only when neither the stored one nor a key file is there.
+        EXPECT_EQ(m_dialogs.dialogsShown().mid(before).contains(QStringLiteral("TFrmUserPass")), c.asked);
     }
 }
 

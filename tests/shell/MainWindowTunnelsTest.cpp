@@ -269,4 +269,42 @@ TEST_F(MainWindowTunnelsTest, ReconnectWhenDroppedPerTunnelAndSettingsReachTheEn
     EXPECT_EQ(reconnect->text(), QStringLiteral("Reconnect when dropped"));
 }
 
+// A deleted tunnel takes its "Reconnect when dropped" choice with it (stored, and the engine's list);
+// a removal answered No keeps both, and Remove all tunnels empties the list.
+TEST_F(MainWindowTunnelsTest, DeletedTunnelsLeaveTheTunnelsKeptFromReconnecting) {
+    ASSERT_TRUE(data->CreateDataBase(true));
+    ASSERT_TRUE(data->ReopenDatabase());
+    const qint64 a = addTunnel(QStringLiteral("alpha"), 4101, QStringLiteral("u"), QStringLiteral("p"));
+    const qint64 b = addTunnel(QStringLiteral("beta"), 4102, QStringLiteral("u"), QStringLiteral("p"));
+    const qint64 c = addTunnel(QStringLiteral("gamma"), 4103, QStringLiteral("u"), QStringLiteral("p"));
+    setSetting(QStringLiteral("NoReconnectTunnels"), QStringList{QString::number(a), QString::number(b)});
+    open();
+    const auto stored = [] { return setting(QStringLiteral("NoReconnectTunnels")).toStringList(); };
+    const auto engine = [this] { return w->tunnels().supervision().noReconnect; };
+    ASSERT_EQ(engine(), (QSet<qint64>{a, b}));
+
+    select(a);
+    w->action("Remove1")->trigger();  // No
+    EXPECT_EQ(stored(), (QStringList{QString::number(a), QString::number(b)}));
+    EXPECT_EQ(engine(), (QSet<qint64>{a, b}));
+    dialogs.answer(Dialogs::Yes);
+    w->action("Remove1")->trigger();
+    EXPECT_EQ(names(), (QStringList{"beta", "gamma"}));
+    EXPECT_EQ(stored(), QStringList{QString::number(b)});
+    EXPECT_EQ(engine(), QSet<qint64>{b});
+
+    // A tunnel that was never left out changes nothing.
+    select(c);
+    dialogs.answer(Dialogs::Yes);
+    w->action("Remove1")->trigger();
+    EXPECT_EQ(names(), QStringList{"beta"});
+    EXPECT_EQ(stored(), QStringList{QString::number(b)});
+
+    dialogs.answer(Dialogs::Yes);
+    w->action("Removeall1")->trigger();
+    EXPECT_EQ(w->tunnelModel()->totalRows(), 0);
+    EXPECT_TRUE(stored().isEmpty());
+    EXPECT_TRUE(engine().isEmpty());
+}
+
 }  // namespace

@@ -202,7 +202,8 @@ TEST_F(TFrmConfTest, TunnelOptionsLoadAndSave) {
     ScriptedDialogs dialogs;
     QSettings settings;
     for (const char* key : {"ReconnectTunnels", "NoReconnectTunnels", "KeepAliveInterval", "KeepAliveCount",
-                            "NotifyTunnelDrops", "PuttyCommand", "TerminalCommand", "BrowseWithCredentials"}) {
+                            "NotifyTunnelDrops", "PuttyCommand", "TerminalCommand", "RDPCommand",
+                            "BrowseWithCredentials"}) {
         settings.remove(QLatin1String(key));
     }
     const auto box = [](TFrmConf& w, const char* name) { return w.findChild<QCheckBox*>(QLatin1String(name)); };
@@ -217,6 +218,7 @@ TEST_F(TFrmConfTest, TunnelOptionsLoadAndSave) {
         EXPECT_TRUE(box(*w, "CBNotifyTunnelDrops")->isChecked());
         EXPECT_EQ(edit(*w, "EdPuttyCommand")->text(), QString());
         EXPECT_EQ(edit(*w, "EdTerminalCommand")->text(), QStringLiteral("x-terminal-emulator -e"));
+        EXPECT_EQ(edit(*w, "EdRdpCommand")->text(), QStringLiteral("xfreerdp /v:HOST:PORT"));
         EXPECT_FALSE(box(*w, "CBBrowseWithCredentials")->isChecked());
         // The spin boxes hold sane values only.
         spin(*w, "SEKeepAliveInterval")->setValue(0);
@@ -224,9 +226,11 @@ TEST_F(TFrmConfTest, TunnelOptionsLoadAndSave) {
         EXPECT_EQ(spin(*w, "SEKeepAliveInterval")->value(), 1);
         EXPECT_EQ(spin(*w, "SEKeepAliveCount")->value(), 100);
         box(*w, "CBReconnectTunnels")->setChecked(false);
+        edit(*w, "EdRdpCommand")->setText(QStringLiteral("remmina -c rdp://HOST:PORT"));
         w->findChild<QPushButton*>(QStringLiteral("BCancel"))->click();
         EXPECT_FALSE(settings.contains(QStringLiteral("ReconnectTunnels")));
         EXPECT_FALSE(settings.contains(QStringLiteral("KeepAliveInterval")));
+        EXPECT_FALSE(settings.contains(QStringLiteral("RDPCommand")));
     }
 
     TunnelController::Supervision stored;
@@ -238,6 +242,7 @@ TEST_F(TFrmConfTest, TunnelOptionsLoadAndSave) {
     SupervisionSettings::setNotifyDrops(false);
     ToolsSettings::setPuttyCommand(QStringLiteral("/opt/putty/putty"));
     ToolsSettings::setTerminalCommand(QStringLiteral("xterm -e"));
+    ToolsSettings::setRdpCommand(QStringLiteral("remmina -c rdp://HOST:PORT"));
     ToolsSettings::setBrowseWithCredentials(true);
     {
         auto w = open();
@@ -248,6 +253,7 @@ TEST_F(TFrmConfTest, TunnelOptionsLoadAndSave) {
         EXPECT_FALSE(box(*w, "CBNotifyTunnelDrops")->isChecked());
         EXPECT_EQ(edit(*w, "EdPuttyCommand")->text(), QStringLiteral("/opt/putty/putty"));
         EXPECT_EQ(edit(*w, "EdTerminalCommand")->text(), QStringLiteral("xterm -e"));
+        EXPECT_EQ(edit(*w, "EdRdpCommand")->text(), QStringLiteral("remmina -c rdp://HOST:PORT"));
         EXPECT_TRUE(box(*w, "CBBrowseWithCredentials")->isChecked());
 
         fill(*w, QString(), QString(), QStringLiteral("1234"), QStringLiteral("1234"));
@@ -257,6 +263,7 @@ TEST_F(TFrmConfTest, TunnelOptionsLoadAndSave) {
         box(*w, "CBNotifyTunnelDrops")->setChecked(true);
         edit(*w, "EdPuttyCommand")->setText(QStringLiteral("  "));
         edit(*w, "EdTerminalCommand")->setText(QStringLiteral("  konsole -e "));
+        edit(*w, "EdRdpCommand")->setText(QStringLiteral("  "));
         box(*w, "CBBrowseWithCredentials")->setChecked(false);
         w->findChild<QPushButton*>(QStringLiteral("BSave"))->click();
         EXPECT_EQ(w->result(), QDialog::Accepted);
@@ -271,23 +278,40 @@ TEST_F(TFrmConfTest, TunnelOptionsLoadAndSave) {
     EXPECT_TRUE(SupervisionSettings::notifyDrops());
     EXPECT_EQ(ToolsSettings::puttyCommand(), QString());  // blank: beside the program, else on PATH
     EXPECT_EQ(ToolsSettings::terminalCommand(), QStringLiteral("konsole -e"));
+    EXPECT_EQ(ToolsSettings::rdpCommand(), QStringLiteral("xfreerdp /v:HOST:PORT"));  // blank: the default
     EXPECT_FALSE(ToolsSettings::browseWithCredentials());
+
+    // A Remote Desktop client typed in the window is what the launchers start.
+    {
+        auto w = open();
+        EXPECT_EQ(edit(*w, "EdRdpCommand")->text(), QStringLiteral("xfreerdp /v:HOST:PORT"));
+        fill(*w, QString(), QString(), QStringLiteral("1234"), QStringLiteral("1234"));
+        edit(*w, "EdRdpCommand")->setText(QStringLiteral(" wlfreerdp /v:HOST:PORT /cert:ignore "));
+        w->findChild<QPushButton*>(QStringLiteral("BSave"))->click();
+        EXPECT_EQ(w->result(), QDialog::Accepted);
+    }
+    EXPECT_EQ(ToolsSettings::rdpArguments(QStringLiteral("127.0.0.1"), 3390),
+              (QStringList{"wlfreerdp", "/v:127.0.0.1:3390", "/cert:ignore"}));
 }
 
 TEST_F(TFrmConfTest, TunnelOptionsInBothLanguages) {
     struct Case {
         int language;
-        QString reconnect, notify, interval, count, suffix, dropped, programs, terminal, browse;
+        QString reconnect, notify, interval, count, suffix, dropped, programs, terminal, browse, rdp, rdpTip;
     };
     const Case cases[] = {
         {0, QStringLiteral("Reconnect dropped tunnels"), QStringLiteral("Notify when a tunnel drops"),
          QStringLiteral("Keep-alive interval"), QStringLiteral("Keep-alive count"), QStringLiteral(" s"),
          QStringLiteral(" Dropped tunnels "), QStringLiteral(" Programs "), QStringLiteral("Terminal"),
-         QStringLiteral("Put the user and password in the browser's address")},
+         QStringLiteral("Put the user and password in the browser's address"), QStringLiteral("Remote Desktop"),
+         QStringLiteral("The Remote Desktop client with its options; HOST and PORT are replaced by the address and "
+                        "port it connects to.")},
         {1, QStringLiteral("Свързвайте отново прекъсналите тунели"), QStringLiteral("Известявайте, когато тунел прекъсне"),
          QStringLiteral("Интервал на проверката за връзка"), QStringLiteral("Брой проверки за връзка"), QStringLiteral(" с"),
          QStringLiteral(" Прекъснали тунели "), QStringLiteral(" Програми "), QStringLiteral("Терминал"),
-         QStringLiteral("Слагайте потребителя и паролата в адреса за браузъра")},
+         QStringLiteral("Слагайте потребителя и паролата в адреса за браузъра"), QStringLiteral("Отдалечен работен плот"),
+         QStringLiteral("Клиентът за отдалечен работен плот с опциите му; HOST и PORT се заменят с адреса и порта, "
+                        "към които се свързва.")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.language);
@@ -305,5 +329,7 @@ TEST_F(TFrmConfTest, TunnelOptionsInBothLanguages) {
         EXPECT_EQ(w->findChild<QLabel*>(QStringLiteral("LTerminalCommand"))->text(), c.terminal);
         EXPECT_EQ(w->findChild<QCheckBox*>(QStringLiteral("CBBrowseWithCredentials"))->text(), c.browse);
         EXPECT_EQ(w->findChild<QLabel*>(QStringLiteral("LPuttyCommand"))->text(), QStringLiteral("PuTTY"));
+        EXPECT_EQ(w->findChild<QLabel*>(QStringLiteral("LRdpCommand"))->text(), c.rdp);
+        EXPECT_EQ(w->findChild<QLineEdit*>(QStringLiteral("EdRdpCommand"))->toolTip(), c.rdpTip);
     }
 }

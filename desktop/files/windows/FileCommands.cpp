@@ -1,6 +1,7 @@
 #include "FileCommands.h"
 
 #include <QDialog>
+#include <QFileInfo>
 
 #include "Dialogs.h"
 #include "KeyPathStore.h"
@@ -81,6 +82,15 @@ void FileCommands::OpenSFTPSession(QWidget* caller, const QString& host, int por
     target.timeoutSeconds = 5;
     target.keyFolder = m_data.MYAPPPATH();
     window->startSession(target);
+}
+
+QString FileCommands::tunnelSessionKey(const QString& host, int port, const QString& user,
+                                       const QString& tunnelKey) const {
+    if (!tunnelKey.isEmpty() && QFileInfo(tunnelKey).isFile()) {
+        return tunnelKey;
+    }
+    const QString kept = KeyPathStore(m_data.MYAPPPATH()).sftpKey(host, port, user);
+    return kept.isEmpty() ? tunnelKey : kept;
 }
 
 void FileCommands::finishOpening(QPointer<QWidget> caller, const Result& result) {

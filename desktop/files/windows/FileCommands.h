@@ -32,6 +32,10 @@ public:
     // typed in the log-in dialog, or the tunnel's own), else with the key kept for host, port and user.
     void OpenSFTPSession(QWidget* caller, const QString& host, int port, const QString& user, const QString& password,
                          int lang, const QString& keyFile = QString());
+    // The key file a session on a tunnel's SSH server logs in with: the tunnel's own (`tunnelKey`) while
+    // its file is there, else the one kept for host, port and user when there is one, else `tunnelKey`
+    // (whose log-in then says the file is missing).
+    QString tunnelSessionKey(const QString& host, int port, const QString& user, const QString& tunnelKey) const;
 
     bool busy() const { return m_busy; }
     // The file manager window while one exists (FrmSFTP).

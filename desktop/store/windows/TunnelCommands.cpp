@@ -150,12 +150,19 @@ bool TunnelCommands::ask(QWidget* parent, SshCredentials& c) {
 }
 
 bool TunnelCommands::UserPass(QWidget* parent, const TunnelRecord& current, QString& user, QString& password) {
+    const QString tunnelKey = KeyPathStore(m_data.MYAPPPATH()).tunnelKey(current);
+    return UserPass(parent, current, [&tunnelKey](const QString&) { return tunnelKey; }, user, password);
+}
+
+bool TunnelCommands::UserPass(QWidget* parent, const TunnelRecord& current, const KeyFor& keyFor, QString& user,
+                              QString& password) {
     std::optional<SshCredentials> running;
     if (m_hooks.runningCredentials) {
         running = m_hooks.runningCredentials(current.ID);
     }
     SshCredentials c = SshCredentials::forTunnel(current, running);
-    c.passwordOptional = KeyPathStore::passwordOptional(KeyPathStore(m_data.MYAPPPATH()).tunnelKey(current));
+    // Without a user there is no key to look for: the prompt comes anyway.
+    c.passwordOptional = !c.user.trimmed().isEmpty() && KeyPathStore::passwordOptional(keyFor(c.user));
     if (c.incomplete() && !ask(parent, c)) {
         return false;
     }

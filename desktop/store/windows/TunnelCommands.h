@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <functional>
+
 #include "TunnelHooks.h"
 #include "TunnelRecord.h"
 #include "UserPassMode.h"
@@ -40,6 +42,12 @@ public:
     // The SSH user and password for the tunnel: the stored ones, or the running client's while it runs;
     // asked for when either is blank. False when the user cancelled.
     bool UserPass(QWidget* parent, const TunnelRecord& current, QString& user, QString& password);
+    // The same for a log-in that uses the key file keyFor(user) names instead of the tunnel's own (the
+    // file manager's session, which also takes the key kept for the server and user): the password is
+    // optional with an SSH agent or when that key file exists.
+    using KeyFor = std::function<QString(const QString& user)>;
+    bool UserPass(QWidget* parent, const TunnelRecord& current, const KeyFor& keyFor, QString& user,
+                  QString& password);
     // The same with the tunnel's first extra login (lowest ID) instead of its own credentials.
     bool UserPassFromLogins(QWidget* parent, const TunnelRecord& current, QString& user, QString& password);
 
