@@ -16,6 +16,7 @@
 #include "EchoServer.h"
 #include "SshForward.h"
 #include "SshdServer.h"
+#include "SshdTestStart.h"
 #include "TestSockets.h"
 
 namespace {
@@ -84,12 +85,8 @@ bool waitFor(Condition condition, int ms) {
 class SessionLanesTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (const QString why = SshdServer::unavailableReason(); !why.isEmpty()) {
-            GTEST_SKIP() << "SSH integration test skipped: " << why.toStdString();
-        }
         m_sshd.setLogLevel(QStringLiteral("INFO"));
-        const QString error = m_sshd.start();
-        ASSERT_TRUE(error.isEmpty()) << error.toStdString();
+        START_TEST_SSHD(m_sshd);
         ASSERT_NE(m_echo.port(), 0);
     }
 
