@@ -245,4 +245,22 @@
         <translation>%1 не може да бъде заменен с прешифрованото си копие</translation>
     </message>
 </context>
+<context>
+    <name>KeyPathStore</name>
+    <message>
+        <source>No data folder</source>
+        <translation>Няма папка за данните</translation>
+    </message>
+</context>
+<context>
+    <name>DatabaseSettings</name>
+    <message>
+        <source>The database password is kept in the secret store, which did not give it: %1</source>
+        <translation>Паролата на базата данни се пази в хранилището за тайни, което не я предостави: %1</translation>
+    </message>
+    <message>
+        <source>Cannot write %1</source>
+        <translation>%1 не може да бъде записан</translation>
+    </message>
+</context>
 </TS>
