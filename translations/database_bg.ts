@@ -105,4 +105,11 @@ Password of the backup:</source>
 Парола на архива:</translation>
     </message>
 </context>
+<context>
+    <name>DatabaseCommands</name>
+    <message>
+        <source>%1 holds no tunnels, favourites, SFTP logins or bookmarks</source>
+        <translation>%1 не съдържа тунели, фаворити, SFTP пароли или отметки</translation>
+    </message>
+</context>
 </TS>

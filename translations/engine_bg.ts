@@ -217,4 +217,25 @@ This private key will be ignored.</source>
         <translation>Влизането е отменено: въпросите на сървъра останаха без отговор.</translation>
     </message>
 </context>
+<context>
+    <name>SshAuthenticator</name>
+    <message>
+        <source>Connection lost</source>
+        <translation>Връзката е прекъсната</translation>
+    </message>
+</context>
+<context>
+    <name>TunnelChannel</name>
+    <message>
+        <source>The tunnel's client is gone</source>
+        <translation>Клиентът на тунела вече не съществува</translation>
+    </message>
+</context>
+<context>
+    <name>TunnelController</name>
+    <message>
+        <source>Not connected</source>
+        <translation>Няма връзка</translation>
+    </message>
+</context>
 </TS>

@@ -139,4 +139,11 @@
         <translation>Сертификатът на сървъра не беше приет.</translation>
     </message>
 </context>
+<context>
+    <name>ServerConnection</name>
+    <message>
+        <source>Invalid Username or Password.</source>
+        <translation>Невалидно потребителско име или парола.</translation>
+    </message>
+</context>
 </TS>

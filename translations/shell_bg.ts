@@ -496,4 +496,11 @@
         <translation>Неуспешен: %1</translation>
     </message>
 </context>
+<context>
+    <name>ShowRequest</name>
+    <message>
+        <source>Cannot listen on %1: %2</source>
+        <translation>Не може да се приемат заявки на %1: %2</translation>
+    </message>
+</context>
 </TS>

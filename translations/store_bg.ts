@@ -245,4 +245,117 @@
         <translation>%1 не може да бъде заменен с прешифрованото си копие</translation>
     </message>
 </context>
+<context>
+    <name>KeyPathStore</name>
+    <message>
+        <source>No data folder</source>
+        <translation>Няма папка за данните</translation>
+    </message>
+</context>
+<context>
+    <name>DatabaseSettings</name>
+    <message>
+        <source>The database password is kept in the secret store, which did not give it: %1</source>
+        <translation>Паролата на базата данни се пази в хранилището за тайни, което не я предостави: %1</translation>
+    </message>
+    <message>
+        <source>Cannot write %1</source>
+        <translation>%1 не може да бъде записан</translation>
+    </message>
+</context>
+<context>
+    <name>DataExchange</name>
+    <message>
+        <source>tunnels</source>
+        <translation>тунели</translation>
+    </message>
+    <message>
+        <source>logins</source>
+        <translation>пароли</translation>
+    </message>
+    <message>
+        <source>SFTP logins</source>
+        <translation>SFTP пароли</translation>
+    </message>
+    <message>
+        <source>bookmarks</source>
+        <translation>отметки</translation>
+    </message>
+    <message>
+        <source>favourites</source>
+        <translation>фаворити</translation>
+    </message>
+    <message>
+        <source>The %1 packet has fields this version does not know: %2</source>
+        <translation>Пакетът с %1 има полета, които тази версия не познава: %2</translation>
+    </message>
+    <message>
+        <source>The %1 packet has no field %2</source>
+        <translation>Пакетът с %1 няма поле %2</translation>
+    </message>
+    <message>
+        <source>Field %1 of the %2 packet is not an integer field</source>
+        <translation>Полето %1 на пакета с %2 не е целочислено поле</translation>
+    </message>
+    <message>
+        <source>Field %1 of the %2 packet is not a text field</source>
+        <translation>Полето %1 на пакета с %2 не е текстово поле</translation>
+    </message>
+    <message>
+        <source>Field %1 must have a value (%2, row %3)</source>
+        <translation>Полето %1 трябва да има стойност (%2, ред %3)</translation>
+    </message>
+    <message>
+        <source>The table %1 has no column %2</source>
+        <translation>Таблицата %1 няма колона %2</translation>
+    </message>
+    <message>
+        <source>(%1, row %2)</source>
+        <translation>(%1, ред %2)</translation>
+    </message>
+    <message>
+        <source>Field %1 must have a value %2</source>
+        <translation>Полето %1 трябва да има стойност %2</translation>
+    </message>
+    <message>
+        <source>Value %1 of field %2 is outside %3 to %4 %5</source>
+        <translation>Стойността %1 на полето %2 е извън границите от %3 до %4 %5</translation>
+    </message>
+    <message>
+        <source>Value of field %1 is longer than %2 characters %3</source>
+        <translation>Стойността на полето %1 е по-дълга от %2 знака %3</translation>
+    </message>
+    <message>
+        <source>Rows %1 and %2 of the %3 packet have the same %4 "%5"</source>
+        <translation>Редове %1 и %2 на пакета с %3 имат еднакви %4 "%5"</translation>
+    </message>
+    <message>
+        <source>Cannot read %1: %2</source>
+        <translation>%1 не може да бъде прочетен: %2</translation>
+    </message>
+    <message>
+        <source>%1 is larger than %2 MiB</source>
+        <translation>%1 е по-голям от %2 MiB</translation>
+    </message>
+    <message>
+        <source>%1 declares a document type; data packets have none</source>
+        <translation>%1 обявява тип на документа; пакетите с данни нямат такъв</translation>
+    </message>
+    <message>
+        <source>Tunnel %1 (row %2): %3</source>
+        <translation>Тунел %1 (ред %2): %3</translation>
+    </message>
+    <message>
+        <source>No new tunnel ID</source>
+        <translation>Няма нов идентификатор на тунел</translation>
+    </message>
+    <message>
+        <source>Logins are imported with their tunnels</source>
+        <translation>Паролите се импортират заедно с тунелите си</translation>
+    </message>
+    <message>
+        <source>Row %1 of the %2 packet: %3</source>
+        <translation>Ред %1 на пакета с %2: %3</translation>
+    </message>
+</context>
 </TS>

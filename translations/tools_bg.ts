@@ -215,4 +215,75 @@
         <translation>Времева зона:</translation>
     </message>
 </context>
+<context>
+    <name>RemoteCommand</name>
+    <message>
+        <source>SSH error</source>
+        <translation>Грешка на SSH</translation>
+    </message>
+    <message>
+        <source>Ivalid host:</source>
+        <translation>Невалиден хост:</translation>
+    </message>
+    <message>
+        <source>Cancelled</source>
+        <translation>Прекратено</translation>
+    </message>
+    <message>
+        <source>The command did not answer within %1 s</source>
+        <translation>Командата не отговори в рамките на %1 с</translation>
+    </message>
+    <message>
+        <source>Cannot create an SSH session</source>
+        <translation>Не може да се създаде SSH сесия</translation>
+    </message>
+</context>
+<context>
+    <name>WhoisLookup</name>
+    <message>
+        <source>Cancelled</source>
+        <translation>Прекратено</translation>
+    </message>
+    <message>
+        <source>Connection to %1:%2 timed out</source>
+        <translation>Времето за връзка с %1:%2 изтече</translation>
+    </message>
+    <message>
+        <source>Read from %1:%2 timed out</source>
+        <translation>Времето за четене от %1:%2 изтече</translation>
+    </message>
+    <message>
+        <source>The answer of %1 is too long</source>
+        <translation>Отговорът на %1 е твърде дълъг</translation>
+    </message>
+</context>
+<context>
+    <name>DnsRecordQuery</name>
+    <message>
+        <source>Out of memory</source>
+        <translation>Няма достатъчно памет</translation>
+    </message>
+    <message>
+        <source>Not an IPv4 address: %1</source>
+        <translation>Не е IPv4 адрес: %1</translation>
+    </message>
+    <message>
+        <source>Invalid name: %1</source>
+        <translation>Невалидно име: %1</translation>
+    </message>
+</context>
+<context>
+    <name>PingTrace</name>
+    <message>
+        <source>Cancelled</source>
+        <translation>Прекратено</translation>
+    </message>
+</context>
+<context>
+    <name>ReferenceDownload</name>
+    <message>
+        <source>The file is larger than %1 bytes</source>
+        <translation>Файлът е по-голям от %1 байта</translation>
+    </message>
+</context>
 </TS>

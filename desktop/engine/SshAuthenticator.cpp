@@ -179,7 +179,7 @@ Result SshAuthenticator::failedText(int offered) const {
 static Result afterAttempt(ssh_session session, int rc) {
     if (rc == SSH_AUTH_ERROR && !ssh_is_connected(session)) {
         const QString text = QString::fromUtf8(ssh_get_error(session)).trimmed();
-        return Result::failure(text.isEmpty() ? QStringLiteral("Connection lost") : text);
+        return Result::failure(text.isEmpty() ? SshAuthenticator::tr("Connection lost") : text);
     }
     return Result::success();
 }

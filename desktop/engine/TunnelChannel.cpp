@@ -23,7 +23,7 @@ int TunnelChannel::destPort() const {
 
 Result TunnelChannel::connectChannel(ForwardEventHandler events, HostKeyVerifier verify) {
     if (!m_client) {
-        return Result::failure(QStringLiteral("The tunnel's client is gone"));
+        return Result::failure(tr("The tunnel's client is gone"));
     }
     SshForward& forward = m_client->forward();
     if (Result r = forward.listen(); !r) {

@@ -106,7 +106,7 @@ bool TunnelController::askOnUiThread(const QString& text) {
 }
 
 Result TunnelController::connectOffThread(TunnelClient& client, const QString& context) {
-    Result result = Result::failure(QStringLiteral("Not connected"));
+    Result result = Result::failure(tr("Not connected"));
     m_connecting = &client;
     m_connectingId = client.id();
     m_connectCancelled = false;

@@ -45,7 +45,7 @@ QString ServerAnswer::failureText() const {
         return transportError.isEmpty() ? ServerConnection::tr("The server did not answer") : transportError;
     }
     if (status == 401) {
-        return QStringLiteral("Invalid Username or Password.");
+        return ServerConnection::tr("Invalid Username or Password.");
     }
     const QString answer = text().trimmed();
     if (status == 200) {

@@ -62,7 +62,7 @@ Result ShowRequest::listen(const QString& dataFolder) {
     const QString name = serverName(dataFolder);
     QLocalServer::removeServer(name);
     if (!m_server->listen(name)) {
-        return Result::failure(QStringLiteral("Cannot listen on %1: %2").arg(name, m_server->errorString()));
+        return Result::failure(tr("Cannot listen on %1: %2").arg(name, m_server->errorString()));
     }
     return Result::success();
 }

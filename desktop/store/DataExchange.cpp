@@ -29,7 +29,7 @@ const QString kInsBookmarks = QStringLiteral(
 // What an import of one kind reads from its packet.
 struct Layout {
     QString table;
-    QString what;              // for messages
+    const char* what;          // for messages, translated where shown
     QStringList inserted;      // fields that become columns, in the insert's parameters
     QStringList optional;      // inserted fields that older files may lack (taken as null)
     QStringList ignored;       // fields an export writes that the import does not read
@@ -39,7 +39,7 @@ struct Layout {
 
 const Layout& layoutOf(Kind kind) {
     static const Layout tunnels{QStringLiteral("tarnwick"),
-                                QStringLiteral("tunnels"),
+                                QT_TRANSLATE_NOOP("DataExchange", "tunnels"),
                                 {QStringLiteral("TunnelName"), QStringLiteral("LocalPort"), QStringLiteral("SSHHost"),
                                  QStringLiteral("RemoteMAC"), QStringLiteral("SSHPort"), QStringLiteral("SSHUser"),
                                  QStringLiteral("SSHPassword"), QStringLiteral("RemoteHost"),
@@ -49,14 +49,14 @@ const Layout& layoutOf(Kind kind) {
                                 {QStringLiteral("OLDID")},
                                 {{QStringLiteral("TunnelName")}, {QStringLiteral("LocalPort")}}};
     static const Layout logins{QStringLiteral("TLogins"),
-                               QStringLiteral("logins"),
+                               QT_TRANSLATE_NOOP("DataExchange", "logins"),
                                {QStringLiteral("TUser"), QStringLiteral("TPassword"), QStringLiteral("Remark")},
                                {},
                                {QStringLiteral("ID")},
                                {QStringLiteral("TUNNELID")},
                                {}};
     static const Layout sftp{QStringLiteral("sftp"),
-                             QStringLiteral("SFTP logins"),
+                             QT_TRANSLATE_NOOP("DataExchange", "SFTP logins"),
                              {QStringLiteral("HOST"), QStringLiteral("PORT"), QStringLiteral("USERNAME"),
                               QStringLiteral("PASS"), QStringLiteral("Remark")},
                              {QStringLiteral("Remark")},
@@ -64,7 +64,7 @@ const Layout& layoutOf(Kind kind) {
                              {},
                              {{QStringLiteral("HOST"), QStringLiteral("PORT"), QStringLiteral("USERNAME")}}};
     static const Layout bookmarks{QStringLiteral("bookmarks"),
-                                  QStringLiteral("bookmarks"),
+                                  QT_TRANSLATE_NOOP("DataExchange", "bookmarks"),
                                   {QStringLiteral("FOCUSEDVIEW"), QStringLiteral("TYPEBOOK"), QStringLiteral("BOOK"),
                                    QStringLiteral("PATH")},
                                   {},
@@ -73,7 +73,7 @@ const Layout& layoutOf(Kind kind) {
                                   {{QStringLiteral("TYPEBOOK"), QStringLiteral("BOOK"), QStringLiteral("PATH")}}};
     static const Layout favorites{
         QStringLiteral("favorites"),
-        QStringLiteral("favourites"),
+        QT_TRANSLATE_NOOP("DataExchange", "favourites"),
         {QStringLiteral("MENULANGUAGE"), QStringLiteral("MENUNAME"), QStringLiteral("MENUCAPTION")},
         {},
         {QStringLiteral("IDSORT")},
@@ -145,6 +145,7 @@ QString keyText(const QVariant& v, bool caseless) {
 
 Result checkLayout(SqlDatabase& db, Kind kind, const DataPacket& packet) {
     const Layout& layout = layoutOf(kind);
+    const QString what = DataExchange::tr(layout.what);
     QStringList unknown;
     for (const DataPacket::Field& f : packet.fields()) {
         auto known = [&](const QStringList& list) { return list.contains(f.name, Qt::CaseInsensitive); };
@@ -153,22 +154,22 @@ Result checkLayout(SqlDatabase& db, Kind kind, const DataPacket& packet) {
         }
     }
     if (!unknown.isEmpty()) {
-        return Result::failure(QStringLiteral("The %1 packet has fields this version does not know: %2")
-                                   .arg(layout.what, unknown.join(QStringLiteral(", "))));
+        return Result::failure(DataExchange::tr("The %1 packet has fields this version does not know: %2")
+                                   .arg(what, unknown.join(QStringLiteral(", "))));
     }
     for (const QString& name : layout.extraIntegers) {
         const int i = packet.fieldIndex(name);
         if (i < 0) {
-            return Result::failure(QStringLiteral("The %1 packet has no field %2").arg(layout.what, name));
+            return Result::failure(DataExchange::tr("The %1 packet has no field %2").arg(what, name));
         }
         if (!packet.isIntegerField(i)) {
             return Result::failure(
-                QStringLiteral("Field %1 of the %2 packet is not an integer field").arg(name, layout.what));
+                DataExchange::tr("Field %1 of the %2 packet is not an integer field").arg(name, what));
         }
         for (qsizetype row = 0; row < packet.rowCount(); ++row) {
             if (packet.rows()[row][i].isNull()) {
                 return Result::failure(
-                    QStringLiteral("Field %1 must have a value (%2, row %3)").arg(name, layout.what).arg(row + 1));
+                    DataExchange::tr("Field %1 must have a value (%2, row %3)").arg(name, what).arg(row + 1));
             }
         }
     }
@@ -180,35 +181,36 @@ Result checkLayout(SqlDatabase& db, Kind kind, const DataPacket& packet) {
     for (const QString& name : layout.inserted) {
         const auto column = columns.constFind(name.toCaseFolded());
         if (column == columns.constEnd()) {
-            return Result::failure(QStringLiteral("The table %1 has no column %2").arg(layout.table, name));
+            return Result::failure(DataExchange::tr("The table %1 has no column %2").arg(layout.table, name));
         }
         const ColumnRule rule = ruleOf(layout, *column);
         rules.insert(name, rule);
         const int i = packet.fieldIndex(name);
         if (i < 0) {
             if (rule.required || !layout.optional.contains(name)) {
-                return Result::failure(QStringLiteral("The %1 packet has no field %2").arg(layout.what, name));
+                return Result::failure(DataExchange::tr("The %1 packet has no field %2").arg(what, name));
             }
             continue;
         }
         if (packet.isIntegerField(i) != rule.integer) {
-            return Result::failure(QStringLiteral("Field %1 of the %2 packet is not %3 field")
-                                       .arg(name, layout.what,
-                                            rule.integer ? QStringLiteral("an integer") : QStringLiteral("a text")));
+            return Result::failure(
+                (rule.integer ? DataExchange::tr("Field %1 of the %2 packet is not an integer field")
+                              : DataExchange::tr("Field %1 of the %2 packet is not a text field"))
+                    .arg(name, what));
         }
         for (qsizetype row = 0; row < packet.rowCount(); ++row) {
             const QVariant& v = packet.rows()[row][i];
-            const QString where = QStringLiteral("(%1, row %2)").arg(layout.what).arg(row + 1);
+            const QString where = DataExchange::tr("(%1, row %2)").arg(what).arg(row + 1);
             if (v.isNull()) {
                 if (rule.required) {
-                    return Result::failure(QStringLiteral("Field %1 must have a value %2").arg(name, where));
+                    return Result::failure(DataExchange::tr("Field %1 must have a value %2").arg(name, where));
                 }
                 continue;
             }
             if (rule.integer) {
                 const qlonglong n = v.toLongLong();
                 if (n < rule.min || n > rule.max) {
-                    return Result::failure(QStringLiteral("Value %1 of field %2 is outside %3 to %4 %5")
+                    return Result::failure(DataExchange::tr("Value %1 of field %2 is outside %3 to %4 %5")
                                                .arg(n)
                                                .arg(name)
                                                .arg(rule.min)
@@ -217,7 +219,7 @@ Result checkLayout(SqlDatabase& db, Kind kind, const DataPacket& packet) {
                 }
             } else if (rule.width > 0 && v.toString().size() > rule.width) {
                 return Result::failure(
-                    QStringLiteral("Value of field %1 is longer than %2 characters %3").arg(name).arg(rule.width).arg(where));
+                    DataExchange::tr("Value of field %1 is longer than %2 characters %3").arg(name).arg(rule.width).arg(where));
             }
         }
     }
@@ -239,10 +241,10 @@ Result checkLayout(SqlDatabase& db, Kind kind, const DataPacket& packet) {
                 for (int k = 0; k < key.size(); ++k) {
                     shown << (indexes[k] < 0 ? QString() : packet.rows()[row][indexes[k]].toString());
                 }
-                return Result::failure(QStringLiteral("Rows %1 and %2 of the %3 packet have the same %4 \"%5\"")
+                return Result::failure(DataExchange::tr("Rows %1 and %2 of the %3 packet have the same %4 \"%5\"")
                                            .arg(*first + 1)
                                            .arg(row + 1)
-                                           .arg(layout.what, key.join(QStringLiteral(" + ")),
+                                           .arg(what, key.join(QStringLiteral(" + ")),
                                                 shown.join(QStringLiteral(", "))));
             }
             seen.insert(joined, row);
@@ -353,23 +355,23 @@ Result DataExchange::readFile(const QString& file, DataPacket& out) {
     out = DataPacket();
     QFile in(file);
     if (!in.open(QIODevice::ReadOnly)) {
-        return Result::failure(QStringLiteral("Cannot read %1: %2").arg(file, in.errorString()));
+        return Result::failure(tr("Cannot read %1: %2").arg(file, in.errorString()));
     }
     if (in.size() > kMaxFileBytes) {
         return Result::failure(
-            QStringLiteral("%1 is larger than %2 MiB").arg(file).arg(kMaxFileBytes / (1024 * 1024)));
+            tr("%1 is larger than %2 MiB").arg(file).arg(kMaxFileBytes / (1024 * 1024)));
     }
     const QByteArray xml = in.read(kMaxFileBytes + 1);
     if (xml.size() > kMaxFileBytes) {
         return Result::failure(
-            QStringLiteral("%1 is larger than %2 MiB").arg(file).arg(kMaxFileBytes / (1024 * 1024)));
+            tr("%1 is larger than %2 MiB").arg(file).arg(kMaxFileBytes / (1024 * 1024)));
     }
     // Entities are never expanded: a document type declaration (where they would be declared) is refused.
     QXmlStreamReader prolog(xml);
     while (!prolog.atEnd() && !prolog.isStartElement()) {
         prolog.readNext();
         if (prolog.isDTD()) {
-            return Result::failure(QStringLiteral("%1 declares a document type; data packets have none").arg(file));
+            return Result::failure(tr("%1 declares a document type; data packets have none").arg(file));
         }
     }
     return DataPacket::fromXml(xml, out);
@@ -439,14 +441,14 @@ Result DataExchange::importTunnels(SqlDatabase& db, const DataPacket& tunnels, c
                 r = insTunnel.exec();
             }
             if (!r) {
-                return Result::failure(QStringLiteral("Tunnel %1 (row %2): %3")
+                return Result::failure(tr("Tunnel %1 (row %2): %3")
                                            .arg(values[tunnels.fieldIndex(QStringLiteral("TunnelName"))].toString())
                                            .arg(row + 1)
                                            .arg(r.error()));
             }
             newId.reset();
             if (!newId.next()) {
-                return newId.status().ok() ? Result::failure(QStringLiteral("No new tunnel ID")) : newId.status();
+                return newId.status().ok() ? Result::failure(tr("No new tunnel ID")) : newId.status();
             }
             const qlonglong id = newId.value(0).toLongLong();
             const auto it = loginsOf.constFind(values[oldIdField].toLongLong());
@@ -475,7 +477,7 @@ Result DataExchange::importRows(SqlDatabase& db, Kind kind, const DataPacket& pa
         return importTunnels(db, packet, nullptr);
     }
     if (kind == Kind::Logins) {
-        return Result::failure(QStringLiteral("Logins are imported with their tunnels"));
+        return Result::failure(tr("Logins are imported with their tunnels"));
     }
     Result r = check(db, kind, packet);
     if (!r) {
@@ -498,7 +500,7 @@ Result DataExchange::importRows(SqlDatabase& db, Kind kind, const DataPacket& pa
                 r = ins.exec();
             }
             if (!r) {
-                return Result::failure(QStringLiteral("Row %1 of the %2 packet: %3").arg(row + 1).arg(layout.what, r.error()));
+                return Result::failure(tr("Row %1 of the %2 packet: %3").arg(row + 1).arg(tr(layout.what), r.error()));
             }
         }
     }

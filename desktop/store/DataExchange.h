@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QCoreApplication>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -14,6 +15,8 @@ class SqlDatabase;
 // checks the whole packet against the table it goes into, then replaces the kind's rows in one
 // transaction, so a refused or failed import leaves the tables as they were.
 class DataExchange {
+    Q_DECLARE_TR_FUNCTIONS(DataExchange)
+
 public:
     enum class Kind { Tunnels, Logins, Sftp, Bookmarks, Favorites };
 

@@ -57,7 +57,7 @@ Result DatabaseSettings::load(QString& password, Place& place) {
         if (!r) {
             password = defaultPassword();
             return Result::failure(
-                QStringLiteral("The database password is kept in the secret store, which did not give it: %1")
+                tr("The database password is kept in the secret store, which did not give it: %1")
                     .arg(r.error()));
         }
         password = job.textData();
@@ -92,13 +92,13 @@ Result DatabaseSettings::store(const QString& password, Place* where) {
             *where = Place::SecretStore;
         }
         return s.status() == QSettings::NoError ? Result::success()
-                                                : Result::failure(QStringLiteral("Cannot write %1").arg(s.fileName()));
+                                                : Result::failure(tr("Cannot write %1").arg(s.fileName()));
     }
     s.setValue(kPlace, QStringLiteral("SettingsFile"));
     s.setValue(kPassword, password);
     s.sync();
     if (s.status() != QSettings::NoError) {
-        return Result::failure(QStringLiteral("Cannot write %1").arg(s.fileName()));
+        return Result::failure(tr("Cannot write %1").arg(s.fileName()));
     }
     // The settings file now holds a secret: it must be the user's only.
     Result r = PrivateFiles::makeFile(s.fileName());

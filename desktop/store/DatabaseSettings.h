@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QCoreApplication>
 #include <QString>
 
 #include "Result.h"
@@ -8,6 +9,8 @@
 // secret store when a secret service answers; otherwise in the settings file, which is private (0600).
 // Nothing stored: the built-in default.
 class DatabaseSettings {
+    Q_DECLARE_TR_FUNCTIONS(DatabaseSettings)
+
 public:
     enum class Place { Default, SecretStore, SettingsFile };
 

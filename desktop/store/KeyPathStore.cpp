@@ -34,7 +34,7 @@ QJsonObject KeyPathStore::load() const {
 
 Result KeyPathStore::save(const QJsonObject& all) const {
     if (m_file.isEmpty()) {
-        return Result::failure(QStringLiteral("No data folder"));
+        return Result::failure(tr("No data folder"));
     }
     QSaveFile f(m_file);
     if (!f.open(QIODevice::WriteOnly)) {

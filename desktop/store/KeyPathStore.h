@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QCoreApplication>
 #include <QJsonObject>
 #include <QString>
 
@@ -15,6 +16,8 @@ struct TunnelRecord;
 // set for (host and port), so a database that arrives from elsewhere never reuses a path under a name
 // that now means another server. SFTP log-ins are found by host, port and user.
 class KeyPathStore {
+    Q_DECLARE_TR_FUNCTIONS(KeyPathStore)
+
 public:
     explicit KeyPathStore(const QString& folder);
 

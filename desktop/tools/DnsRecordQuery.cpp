@@ -68,12 +68,12 @@ DnsRecordQuery::Response DnsRecordQuery::query(const QString& server, int port, 
     };
     ldns_resolver* resolver = ldns_resolver_new();
     if (!resolver) {
-        return fail(-1, QStringLiteral("Out of memory"));
+        return fail(-1, tr("Out of memory"));
     }
     ldns_rdf* address = ldns_rdf_new_frm_str(LDNS_RDF_TYPE_A, server.toLatin1().constData());
     if (!address) {
         ldns_resolver_deep_free(resolver);
-        return fail(-1, QStringLiteral("Not an IPv4 address: %1").arg(server));
+        return fail(-1, tr("Not an IPv4 address: %1").arg(server));
     }
     ldns_resolver_push_nameserver(resolver, address);
     ldns_rdf_deep_free(address);
@@ -87,7 +87,7 @@ DnsRecordQuery::Response DnsRecordQuery::query(const QString& server, int port, 
     ldns_rdf* name = ldns_dname_new_frm_str(host.toUtf8().constData());
     if (!name) {
         ldns_resolver_deep_free(resolver);
-        return fail(-1, QStringLiteral("Invalid name: %1").arg(host));
+        return fail(-1, tr("Invalid name: %1").arg(host));
     }
     ldns_pkt* packet = nullptr;
     const ldns_status status =

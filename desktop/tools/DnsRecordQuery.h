@@ -1,10 +1,13 @@
 #pragma once
 
+#include <QCoreApplication>
 #include <QList>
 #include <QString>
 
 // DNS record queries of any type against one resolver (ldns), for the SSH host's record list.
 class DnsRecordQuery {
+    Q_DECLARE_TR_FUNCTIONS(DnsRecordQuery)
+
 public:
     struct Field {
         QString name;

@@ -44,7 +44,7 @@ Result PingTrace::trace(const QString& host, IcmpProbe& probe, const Output& out
     for (int ttl = 1; ttl <= kHopLimit; ++ttl) {
         const IcmpProbe::Hop hop = probe.hop(address, ttl, kHopTimeoutMs);
         if (hop.status == IcmpProbe::Status::Cancelled) {
-            return Result::failure(QStringLiteral("Cancelled"));
+            return Result::failure(tr("Cancelled"));
         }
         if (hop.status == IcmpProbe::Status::Failed) {
             return Result::failure(hop.error);

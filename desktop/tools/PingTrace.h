@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QCoreApplication>
 #include <QString>
 
 #include <functional>
@@ -10,6 +11,8 @@
 // The ping and traceroute reports of the Tools menu, line by line, as the text viewer shows them.
 // Both block their thread (bounded by the time-outs) and stop early when the probe is cancelled.
 class PingTrace {
+    Q_DECLARE_TR_FUNCTIONS(PingTrace)
+
 public:
     using Output = std::function<void(const QString& line)>;
 

@@ -76,7 +76,7 @@ void ReferenceDownload::onReadyRead() {
         m_begun = true;
         const qint64 length = m_reply->header(QNetworkRequest::ContentLengthHeader).toLongLong();
         if (length > m_maxBytes) {
-            fail(QStringLiteral("The file is larger than %1 bytes").arg(m_maxBytes));
+            fail(tr("The file is larger than %1 bytes").arg(m_maxBytes));
             return;
         }
         emit workBegin(qMax<qint64>(length, 0));
@@ -84,7 +84,7 @@ void ReferenceDownload::onReadyRead() {
     const QByteArray chunk = m_reply->readAll();
     m_received += chunk.size();
     if (m_received > m_maxBytes) {
-        fail(QStringLiteral("The file is larger than %1 bytes").arg(m_maxBytes));
+        fail(tr("The file is larger than %1 bytes").arg(m_maxBytes));
         return;
     }
     if (m_file->write(chunk) != chunk.size()) {

@@ -14,7 +14,7 @@ namespace {
 
 QString sessionError(ssh_session session) {
     const QString text = QString::fromUtf8(ssh_get_error(session)).trimmed();
-    return text.isEmpty() ? QStringLiteral("SSH error") : text;
+    return text.isEmpty() ? RemoteCommand::tr("SSH error") : text;
 }
 
 }  // namespace
@@ -35,7 +35,7 @@ QString RemoteCommand::commandLine(const QString& program, const QStringList& ar
 
 Result RemoteCommand::pingCommand(const QString& remoteHost, QString& command) {
     if (!IsValidHost(remoteHost)) {
-        return Result::failure(QStringLiteral("Ivalid host:\n\r") + remoteHost);
+        return Result::failure(tr("Ivalid host:") + QStringLiteral("\n\r") + remoteHost);
     }
     command = QStringLiteral("ping ") + quote(remoteHost) + QStringLiteral(" -c 4");
     return Result::success();
@@ -70,7 +70,7 @@ Result execute(ssh_session session, const QString& command, int timeoutSeconds, 
     quiet.start();
     while (!ssh_channel_is_eof(channel) || ssh_channel_poll(channel, 0) > 0 || ssh_channel_poll(channel, 1) > 0) {
         if (cancelled) {
-            return closeChannel(Result::failure(QStringLiteral("Cancelled")));
+            return closeChannel(Result::failure(RemoteCommand::tr("Cancelled")));
         }
         bool any = false;
         for (int isStderr : {0, 1}) {
@@ -88,7 +88,7 @@ Result execute(ssh_session session, const QString& command, int timeoutSeconds, 
         } else if (quiet.elapsed() > qint64(timeoutSeconds) * 1000) {
             // Nothing for a whole time-out: the command hangs.
             return closeChannel(
-                Result::failure(QStringLiteral("The command did not answer within %1 s").arg(timeoutSeconds)));
+                Result::failure(RemoteCommand::tr("The command did not answer within %1 s").arg(timeoutSeconds)));
         }
         if (out.size() + err.size() > 1024 * 1024) {
             break;
@@ -105,7 +105,7 @@ Result RemoteCommand::session(const Target& target, HostKeyStore& keys, const Pr
                               const std::atomic<bool>& cancelled, const std::function<Result(const Exec& exec)>& work) {
     ssh_session session = ssh_new();
     if (!session) {
-        return Result::failure(QStringLiteral("Cannot create an SSH session"));
+        return Result::failure(tr("Cannot create an SSH session"));
     }
     SshSessionOptions{target.host, target.port, target.user, target.timeoutSeconds, {}}.apply(session);
     auto finish = [&](Result result) {

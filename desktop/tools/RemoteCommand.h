@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QCoreApplication>
 #include <QString>
 #include <QStringList>
 
@@ -16,6 +17,8 @@ class HostKeyStore;
 // the tunnels do (agent, key file, password, the server's questions), run the command, collect its output
 // (stdout then stderr) until it ends. Blocks its thread; bounded by the time-out on every network step.
 class RemoteCommand {
+    Q_DECLARE_TR_FUNCTIONS(RemoteCommand)
+
 public:
     struct Target {
         QString host;

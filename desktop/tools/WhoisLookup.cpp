@@ -112,10 +112,10 @@ Result WhoisLookup::query(const QString& server, int port, const QString& query,
     socket.connectToHost(server, quint16(port));
     while (socket.state() != QAbstractSocket::ConnectedState) {
         if (cancelled) {
-            return Result::failure(QStringLiteral("Cancelled"));
+            return Result::failure(tr("Cancelled"));
         }
         if (deadline.hasExpired()) {
-            return Result::failure(QStringLiteral("Connection to %1:%2 timed out").arg(server).arg(port));
+            return Result::failure(tr("Connection to %1:%2 timed out").arg(server).arg(port));
         }
         if (!socket.waitForConnected(slice) && socket.state() == QAbstractSocket::UnconnectedState) {
             return Result::failure(socket.errorString());
@@ -125,15 +125,15 @@ Result WhoisLookup::query(const QString& server, int port, const QString& query,
     QByteArray bytes;
     while (true) {
         if (cancelled) {
-            return Result::failure(QStringLiteral("Cancelled"));
+            return Result::failure(tr("Cancelled"));
         }
         if (deadline.hasExpired()) {
-            return Result::failure(QStringLiteral("Read from %1:%2 timed out").arg(server).arg(port));
+            return Result::failure(tr("Read from %1:%2 timed out").arg(server).arg(port));
         }
         socket.waitForReadyRead(slice);
         bytes += socket.readAll();
         if (bytes.size() > 4 * 1024 * 1024) {
-            return Result::failure(QStringLiteral("The answer of %1 is too long").arg(server));
+            return Result::failure(tr("The answer of %1 is too long").arg(server));
         }
         if (socket.state() == QAbstractSocket::UnconnectedState) {
             bytes += socket.readAll();

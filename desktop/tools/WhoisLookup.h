@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QCoreApplication>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -11,6 +12,8 @@
 // Whois: the choice of the server from the reference lists, and the query itself (the whois protocol:
 // the question and CR LF on a TCP connection, the answer until the server closes it).
 class WhoisLookup {
+    Q_DECLARE_TR_FUNCTIONS(WhoisLookup)
+
 public:
     // An address's first number padded with zeros to three digits ("9" → "009").
     static QString paddedPrefix(const QString& address);

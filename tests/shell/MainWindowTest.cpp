@@ -275,9 +275,9 @@ TEST_F(MainWindowTest, FunctionsMenuStatesOnEmptyAndNonEmptyList) {
         w->setFeatureReady(n, true);
     }
     popUp();
-    for (const QString& n : {"PStart", "PRestart", "PStop", "SSHHostTools1", "RemoteHostTools1", "PortScan1",
-                             "PingSSHHost1", "DNSRecordQuery1", "Deletehostkey1"}) {
-        EXPECT_EQ(state(n), S(true, false)) << n.toStdString();
+    for (const char* n : {"PStart", "PRestart", "PStop", "SSHHostTools1", "RemoteHostTools1", "PortScan1",
+                          "PingSSHHost1", "DNSRecordQuery1", "Deletehostkey1"}) {
+        EXPECT_EQ(state(QLatin1String(n)), S(true, false)) << n;
     }
     EXPECT_FALSE(state("PClearLog").first);
     EXPECT_TRUE(state("Passwords1").first);
@@ -312,9 +312,9 @@ TEST_F(MainWindowTest, FunctionsMenuStatesOnEmptyAndNonEmptyList) {
     EXPECT_TRUE(state("PClearLog").first);
     EXPECT_TRUE(state("PClearLog").second);
     EXPECT_TRUE(state("Passwords1").first);
-    for (const QString& n : {"PStart", "PRestart", "PStop", "SSHHostTools1", "RemoteHostTools1", "PortScan1",
-                             "PingSSHHost1", "RDPRemoteHost1", "Deletehostkey1"}) {
-        EXPECT_FALSE(state(n).first) << n.toStdString();
+    for (const char* n : {"PStart", "PRestart", "PStop", "SSHHostTools1", "RemoteHostTools1", "PortScan1",
+                          "PingSSHHost1", "RDPRemoteHost1", "Deletehostkey1"}) {
+        EXPECT_FALSE(state(QLatin1String(n)).first) << n;
     }
 }
 

@@ -90,6 +90,37 @@ TEST_F(DatabaseCommandsTest, TunnelImportFindsItsLoginsFileOrGoesWithout) {
     EXPECT_GE(filterResets, 3);
 }
 
+// The reason an import file is refused reads in the interface language, as the box's first line does.
+TEST_F(DatabaseCommandsTest, ImportRefusalReasonSpeaksTheInterfaceLanguage) {
+    QFile in(exportedTunnels());
+    ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+    const QByteArray xml = in.readAll();
+    ASSERT_TRUE(xml.contains("LocalPort=\"8082\""));
+    const QString outOfRange = files.file("tarnwick_range.XML");
+    {
+        QFile out(outOfRange);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(QByteArray(xml).replace("LocalPort=\"8082\"", "LocalPort=\"70000\""));
+    }
+    const struct {
+        int language;
+        QString text;
+    } cases[] = {
+        {0, QStringLiteral("Import failed.\r\nValue 70000 of field LocalPort is outside 1 to 65535 (tunnels, row 3)")},
+        {1, QStringLiteral("Импорта не беше успешен.\r\nСтойността 70000 на полето LocalPort е извън границите от 1 "
+                           "до 65535 (тунели, ред 3)")},
+    };
+    for (const auto& c : cases) {
+        Translations::apply(c.language);
+        importFile(outOfRange);
+        ASSERT_EQ(dialogs.asked().size(), 2) << c.language;
+        EXPECT_EQ(dialogs.asked()[1].kind, Dialogs::Kind::Error);
+        EXPECT_EQ(dialogs.asked()[1].text, c.text);
+    }
+    EXPECT_EQ(stops, 0);
+    EXPECT_EQ(f.count(QStringLiteral("tarnwick")), 0);
+}
+
 // A duplicate tunnel name fails with "Import failed." and the reason, before any tunnel is stopped, and
 // every table stays as it was. Tunnels that cannot be stopped end the import silently.
 TEST_F(DatabaseCommandsTest, FailedOrStoppedImportsLeaveEveryTable) {

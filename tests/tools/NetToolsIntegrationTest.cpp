@@ -28,7 +28,7 @@ QStringList pingLines(const QString& host) {
 }
 
 TEST(Ping, LoopbackAnswersFourTimes) {
-    for (const QString host : {QStringLiteral("127.0.0.1"), QStringLiteral("localhost")}) {
+    for (const QString& host : {QStringLiteral("127.0.0.1"), QStringLiteral("localhost")}) {
         const QStringList lines = pingLines(host);
         ASSERT_EQ(lines.size(), 6) << lines.join('\n').toStdString();
         EXPECT_EQ(lines.first(), "Pinging " + host + " [127.0.0.1] with 32 bytes of data:");

@@ -45,13 +45,16 @@ int main(int argc, char** argv) {
                "--user=root", "--host-record=gw.tw.test,10.1.2.3", "--mx-host=gw.tw.test,mail.tw.test,10",
                "--txt-record=gw.tw.test,v=spf1 -all"});
     QByteArray started;
-    QTest::qWaitFor(
-        [&] {
-            dns.waitForReadyRead(100);
-            started += dns.readAll();
-            return started.contains("started") || dns.state() == QProcess::NotRunning;
-        },
-        20000);
+    if (!QTest::qWaitFor(
+            [&] {
+                dns.waitForReadyRead(100);
+                started += dns.readAll();
+                return started.contains("started") || dns.state() == QProcess::NotRunning;
+            },
+            20000)) {
+        err << "dnsmasq did not start within 20 s\n";
+        return 1;
+    }
     {
         QSettings s(QStringLiteral("Drennic Software"), QStringLiteral("Tarnwick"));
         s.setValue(QStringLiteral("IPInformationURL"), QStringLiteral("http://127.0.0.1:9"));
@@ -88,7 +91,11 @@ int main(int argc, char** argv) {
     w.grid()->setCurrentIndex(w.tunnelModel()->index(0, TunnelListModel::TunnelName));
     auto* net = w.findChild<NetToolsCommands*>(QStringLiteral("NetToolsCommands"));
     w.action(QStringLiteral("DNSRecordQuery1"))->trigger();
-    QTest::qWaitFor([&] { return !net->dnsRunning(); }, 90000);
+    if (!QTest::qWaitFor([&] { return !net->dnsRunning(); }, 90000)) {
+        err << "the DNS record query did not end within 90 s\n";
+        dns.kill();
+        return 1;
+    }
     QTest::qWait(500);
     w.grab().save(out + QStringLiteral("-dns.png"));
 
@@ -96,7 +103,11 @@ int main(int argc, char** argv) {
     TfmFileView* view = TfmFileView::fmFileView();
     view->resize(640, 300);
     view->move(40, 40);
-    QTest::qWaitFor([&] { return view->text().contains(QStringLiteral("Trace complete.")); }, 90000);
+    if (!QTest::qWaitFor([&] { return view->text().contains(QStringLiteral("Trace complete.")); }, 90000)) {
+        err << "the traceroute did not complete within 90 s\n";
+        dns.kill();
+        return 1;
+    }
     QTest::qWait(500);
     QApplication::primaryScreen()->grabWindow(0).save(out + QStringLiteral("-trace.png"));
     dns.kill();

@@ -24,12 +24,14 @@
 
 #include "Clock.h"
 #include "FileDateStamp.h"
+#include "Launchers.h"
 #include "OpenPortsModel.h"
 #include "PortScanHistory.h"
 #include "ScriptedDialogs.h"
 #include "TFrmPortScan.h"
 #include "TempFolder.h"
 #include "ToolsSettings.h"
+#include "Translations.h"
 
 namespace {
 
@@ -394,6 +396,39 @@ TEST_F(TFrmPortScanTest, SaveResultTableActionsAndHelp) {
     find<QToolButton>("SBHelp")->click();
     EXPECT_TRUE(manual.startsWith(QStringLiteral("Port Scan Manual\n \nHost is the system that will be scanned.")));
     EXPECT_TRUE(manual.endsWith(QStringLiteral("Scan known ports: Scan the most common TCP ports.")));
+}
+
+// Remote Desktop on a result row whose client cannot be started: the launcher's own reason in the interface
+// language, the same text the main window's Remote Desktop shows, while the scanner's own texts stay English.
+TEST_F(TFrmPortScanTest, RemoteDesktopFailureIsTheLaunchersReasonInTheInterfaceLanguage) {
+    open();
+    const int port = listener.serverPort();
+    portList(QString::number(port));
+    scan();
+    action("Browse1")->trigger();
+    auto* grid = find<QTableView>("DBGHistory");
+    ASSERT_EQ(grid->model()->rowCount(), 1);
+    grid->setCurrentIndex(grid->model()->index(0, 0));
+    ToolsSettings::setRdpCommand(QStringLiteral("tarnwick-no-such-rdp-client /v:HOST:PORT"));
+    const auto english = qScopeGuard([] { Translations::apply(0); });
+    const struct {
+        int language;
+        QString text;
+    } cases[] = {
+        {0, QStringLiteral("Cannot start tarnwick-no-such-rdp-client: the program is not found.")},
+        {1, QStringLiteral("Не може да се стартира tarnwick-no-such-rdp-client: програмата не е намерена.")},
+    };
+    for (const auto& c : cases) {
+        Translations::apply(c.language);
+        dialogs.clear();
+        action("RemoteDesktop1")->trigger();
+        EXPECT_EQ(dialogs.texts(), QStringList{c.text}) << c.language;
+        ASSERT_EQ(dialogs.asked().size(), 1);
+        EXPECT_EQ(dialogs.asked()[0].kind, Dialogs::Kind::Error);
+        EXPECT_EQ(c.text, Launchers::start(Launchers::remoteDesktop(QStringLiteral("127.0.0.1"), port)).error());
+        EXPECT_EQ(w->windowTitle(), QStringLiteral("Port Scan"));
+        EXPECT_EQ(action("RemoteDesktop1")->text(), QStringLiteral("Remote Desktop"));
+    }
 }
 
 }  // namespace

@@ -161,7 +161,7 @@ Result DatabaseCommands::importPackets(QWidget*, const QString& file, bool* stop
     }
     const QList<DataExchange::Kind> kinds = DataExchange::kindsOf(packet);
     if (kinds.isEmpty()) {
-        return Result::failure(QStringLiteral("%1 holds no tunnels, favourites, SFTP logins or bookmarks").arg(file));
+        return Result::failure(tr("%1 holds no tunnels, favourites, SFTP logins or bookmarks").arg(file));
     }
     SqlDatabase& db = m_data.ABSDatabase1();
     if (!db.isOpen()) {

@@ -5,7 +5,6 @@
 #include <QFile>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QProcess>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -20,6 +19,7 @@
 #include "AtomicFile.h"
 #include "Dialogs.h"
 #include "FileDateStamp.h"
+#include "Launchers.h"
 #include "OpenPortsModel.h"
 #include "PortScanCriteriaPanel.h"
 #include "PortScanHistoryModel.h"
@@ -29,7 +29,6 @@
 #include "TFrmAbout.h"
 #include "TFrmHelp.h"
 #include "TFrmSettings.h"
-#include "ToolsSettings.h"
 
 TFrmPortScan::TFrmPortScan(const QString& dataFolder, QWidget* parent)
     : QDialog(parent),
@@ -414,14 +413,9 @@ void TFrmPortScan::startRemoteDesktop() {
     if (!p) {
         return;
     }
-    QStringList argv = ToolsSettings::rdpArguments(p->host, p->port);
-    if (argv.isEmpty()) {
-        Dialogs::error(this, QStringLiteral("No Remote Desktop command is set."));
-        return;
-    }
-    const QString program = argv.takeFirst();
-    if (!QProcess::startDetached(program, argv)) {
-        Dialogs::error(this, QStringLiteral("Cannot start %1.").arg(program));
+    // The same start and the same reasons, in the interface language, as the main window's Remote Desktop.
+    if (const Result r = Launchers::start(Launchers::remoteDesktop(p->host, p->port)); !r) {
+        Dialogs::error(this, r.error());
     }
 }
 
