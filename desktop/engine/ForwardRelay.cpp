@@ -431,11 +431,8 @@ private:
                     return true;
                 }
                 moved = true;
-                c.moved += size_t(n);
-                c.downOff += size_t(n);
-                if (c.downOff < c.downLen)
+                if (!gone(c, c.downOff, c.downLen, size_t(n)))
                     break;
-                c.downOff = c.downLen = 0;
             }
             if (c.held == 0)
                 break;
@@ -478,11 +475,8 @@ private:
                 if (w <= 0)
                     break;
                 moved = true;
-                c.moved += size_t(w);
-                c.upOff += size_t(w);
-                if (c.upOff < c.upLen)
+                if (!gone(c, c.upOff, c.upLen, size_t(w)))
                     continue;
-                c.upOff = c.upLen = 0;
                 c.mayRead = true;  // not watched while data was pending
             }
             if (c.clientEof || !c.mayRead)
@@ -516,6 +510,16 @@ private:
             c.done = true;
         }
         return moved;
+    }
+
+    // Counts `n` more bytes of a connection's pending data (`off` of `len`) as sent; true once all of it is.
+    static bool gone(Connection& c, size_t& off, size_t& len, size_t n) {
+        c.moved += n;
+        off += n;
+        if (off < len)
+            return false;
+        off = len = 0;
+        return true;
     }
 
     // Channel data arrives here as libssh decodes it (during any libssh call of this thread): `len` is all it
