@@ -6,9 +6,9 @@
 #    of the forwarding process (`tunnel_bench serve`, or `ssh`) during the run over the bytes iperf3 received.
 #  - echo: 200 connections each sending 1 MiB and reading it back, every byte checked; same cipher.
 #  - latency: median connect, 64-byte echo, close over 1000 connections; same cipher.
-#  - busy: 8 connections each echoing 64 MiB and, 1.5 s later, 16 more each echoing 32 MiB through the same
-#    forward: seconds until all 24 are done; same cipher. The engine relays the later ones through an extra
-#    session; the engine kept to one session is shown beside.
+#  - busy: 8 connections each downloading 256 MiB and, 1.5 s later, 16 more each downloading 64 MiB
+#    through the same forward: seconds until all 24 are done; same cipher. The engine relays the later ones
+#    through an extra session; the engine kept to one session is shown beside.
 #  - memory: growth of the engine's resident memory per idle tunnel against the proportional set size of
 #    one `ssh -L` per tunnel.
 # Every figure but memory is measured TUNNEL_BENCH_REPEAT times (default 3), the sides taking turns; a line
@@ -50,7 +50,8 @@ mapfile -t ports < <("$bin" freeports $((16 + idle_tunnels)))
 ssh_port=${ports[0]} probe_port=${ports[1]}
 declare -A iperf_dest=([ours]=${ports[2]} [default]=${ports[3]} [same]=${ports[4]})
 declare -A iperf_fwd=([ours]=${ports[5]} [default]=${ports[6]} [same]=${ports[7]})
-declare -A echo_fwd=([ours]=${ports[8]} [same]=${ports[9]} [one]=${ports[10]})
+declare -A echo_fwd=([ours]=${ports[8]} [same]=${ports[9]})
+declare -A source_fwd=([ours]=${ports[10]} [one]=${ports[11]} [same]=${ports[12]})
 declare -A fwd_pid=()        # side -> pid of the process forwarding its iperf3 traffic
 declare -A echo_fwd_pid=()
 
@@ -156,16 +157,26 @@ if [[ $parts == *" throughput "* ]]; then
     forward_ready "ssh -L iperf3" "${iperf_fwd[default]}" "${fwd_pid[default]}"
     forward_ready "ssh -L -c $cipher iperf3" "${iperf_fwd[same]}" "${fwd_pid[same]}"
 fi
-if [[ $parts == *" echo "* || $parts == *" latency "* || $parts == *" busy "* ]]; then
+if [[ $parts == *" echo "* || $parts == *" latency "* ]]; then
     serve_forward "engine's echo" "$echo_port" "${echo_fwd[ours]}"
     echo_fwd_pid[ours]=$started_pid
-    if [[ $parts == *" busy "* ]]; then
-        start_controlled "$tmp/serve-one" env TUNNEL_BENCH_MAX_SESSIONS=1 "$bin" serve "$ssh_port" "$echo_port" "${echo_fwd[one]}"
-        wait_line "$tmp/serve-one" "$started_pid" && forward_ready "engine's echo, one session" "${echo_fwd[one]}" "$started_pid"
-    fi
     echo_fwd_pid[same]=$(ssh_forward "$ssh_port" "${echo_fwd[same]}" "$echo_port" -c "$cipher")
     pids+=("${echo_fwd_pid[same]}")
     forward_ready "ssh -L -c $cipher echo" "${echo_fwd[same]}" "${echo_fwd_pid[same]}"
+fi
+if [[ $parts == *" busy "* ]]; then
+    start_controlled "$tmp/source.port" "$bin" source
+    if wait_line "$tmp/source.port" "$started_pid"; then
+        source_port=$(head -1 "$tmp/source.port")
+        serve_forward "engine's download" "$source_port" "${source_fwd[ours]}"
+        start_controlled "$tmp/serve-one" env TUNNEL_BENCH_MAX_SESSIONS=1 "$bin" serve "$ssh_port" "$source_port" "${source_fwd[one]}"
+        wait_line "$tmp/serve-one" "$started_pid" && forward_ready "engine's download, one session" "${source_fwd[one]}" "$started_pid"
+        p=$(ssh_forward "$ssh_port" "${source_fwd[same]}" "$source_port" -c "$cipher")
+        pids+=("$p")
+        forward_ready "ssh -L -c $cipher download" "${source_fwd[same]}" "$p"
+    else
+        echo "tunnel benchmarks: the download server did not start"
+    fi
 fi
 if [[ -s $tmp/ssh.log ]]; then
     echo "tunnel benchmarks: ssh said:"
@@ -311,11 +322,15 @@ fi
 busy_once() { # side
     local side=$1 first out rc t0
     t0=$(date +%s.%N)
-    timeout -k 5 300 "$bin" concurrent "${echo_fwd[$side]}" 8 67108864 >"$tmp/busy-first.out" 2>&1 &
+    timeout -k 5 300 "$bin" download "${source_fwd[$side]}" 8 268435456 >"$tmp/busy-first.out" 2>&1 &
     first=$!
     sleep 1.5
-    out=$(client_once concurrent "$side" 16 33554432)
-    rc=$?
+    if out=$(timeout -k 5 300 "$bin" download "${source_fwd[$side]}" 16 67108864 2>&1) && [[ $out =~ ^[0-9.]+$ ]]; then
+        rc=0
+    else
+        rc=1
+        out=$(echo "${out:-no result within 300 s}" | tr '\n' ' ')
+    fi
     if ! wait "$first"; then
         echo "the first 8 connections failed: $(tr '\n' ' ' <"$tmp/busy-first.out")"
         return 1
@@ -324,7 +339,7 @@ busy_once() { # side
     awk -v a="$t0" -v b="$(date +%s.%N)" 'BEGIN { printf "%.3f\n", b - a }'
 }
 if [[ $parts == *" busy "* ]]; then
-    name=tunnel_echo_busy_8x64MiB_then_16x32MiB
+    name=tunnel_download_busy_8x256MiB_then_16x64MiB
     declare -A got=([ours]="" [one]="" [same]="") logins=([ours]="" [one]="")
     accepted() { grep -c "Accepted password" "$tmp/sshd/sshd.log"; }
     for ((run = 1; run <= repeat; run++)); do

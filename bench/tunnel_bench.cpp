@@ -5,6 +5,10 @@
 //                                                           prints "ready RSS_BEFORE_KIB RSS_AFTER_KIB"
 //   tunnel_bench echo                                       echo server; prints its port, ends with stdin
 //   tunnel_bench concurrent PORT CONNECTIONS BYTES          prints seconds; fails unless every byte came back
+//   tunnel_bench source                                     server sending to each connection until it closes;
+//                                                           prints its port, ends with stdin
+//   tunnel_bench download PORT CONNECTIONS BYTES            reads BYTES on each connection, checks them, closes;
+//                                                           prints seconds
 //   tunnel_bench latency PORT COUNT                         prints the median connect-echo-close in microseconds
 //   tunnel_bench freeports COUNT                            prints COUNT distinct free local ports
 #include <arpa/inet.h>
@@ -26,6 +30,7 @@
 #include <iostream>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "EchoServer.h"
@@ -117,6 +122,98 @@ int echo() {
     EchoServer server;
     std::cout << server.port() << std::endl;
     waitForStdinEnd();
+    return 0;
+}
+
+// What the source sends: byte n of a connection is n & 0xff, so a block of the pattern can be compared
+// with one memcmp at any offset.
+const std::vector<char>& sourcePattern() {
+    static const std::vector<char> pattern = [] {
+        std::vector<char> p(65536 + 256);
+        for (size_t i = 0; i < p.size(); ++i) p[i] = char(i & 0xff);
+        return p;
+    }();
+    return pattern;
+}
+
+int source() {
+    const int listener = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t len = sizeof(addr);
+    if (::bind(listener, reinterpret_cast<sockaddr*>(&addr), len) != 0 || ::listen(listener, 64) != 0 ||
+        ::getsockname(listener, reinterpret_cast<sockaddr*>(&addr), &len) != 0) {
+        std::cerr << "source: cannot listen: " << std::strerror(errno) << std::endl;
+        return 1;
+    }
+    std::cout << ntohs(addr.sin_port) << std::endl;
+    std::thread([listener] {
+        for (;;) {
+            const int fd = ::accept4(listener, nullptr, nullptr, SOCK_CLOEXEC);
+            if (fd < 0)
+                return;
+            std::thread([fd] {
+                const std::vector<char>& p = sourcePattern();
+                long sent = 0;
+                for (;;) {
+                    const ssize_t n = ::send(fd, p.data() + (sent & 0xff), 65536, MSG_NOSIGNAL);
+                    if (n <= 0)
+                        break;
+                    sent += n;
+                }
+                ::close(fd);
+            }).detach();
+        }
+    }).detach();
+    waitForStdinEnd();
+    return 0;
+}
+
+int download(int port, int connections, long bytes) {
+    const auto start = Clock::now();
+    std::vector<int> fds;
+    std::vector<long> got(size_t(connections), 0);
+    for (int i = 0; i < connections; ++i) {
+        const int fd = connectTo(port, true);
+        if (fd < 0) {
+            std::cerr << "connection " << i << ": connect failed: " << std::strerror(errno) << std::endl;
+            return 1;
+        }
+        fds.push_back(fd);
+    }
+    const std::vector<char>& pattern = sourcePattern();
+    std::vector<char> in(65536);
+    int open = connections;
+    std::vector<pollfd> p(fds.size());
+    while (open > 0) {
+        for (size_t i = 0; i < fds.size(); ++i) p[i] = {fds[i], short(fds[i] < 0 ? 0 : POLLIN), 0};
+        if (::poll(p.data(), p.size(), 30000) <= 0) {
+            std::cerr << "stalled: nothing came for 30 s on " << open << " open connections" << std::endl;
+            return 1;
+        }
+        for (size_t i = 0; i < fds.size(); ++i) {
+            if (fds[i] < 0 || !p[i].revents)
+                continue;
+            const ssize_t n = ::recv(fds[i], in.data(), size_t(std::min<long>(long(in.size()), bytes - got[i])), 0);
+            if (n > 0) {
+                if (std::memcmp(in.data(), pattern.data() + (got[i] & 0xff), size_t(n)) != 0) {
+                    std::cerr << "connection " << i << ": corrupted after " << got[i] << " bytes" << std::endl;
+                    return 1;
+                }
+                got[i] += n;
+                if (got[i] == bytes) {
+                    ::close(fds[i]);
+                    fds[i] = -1;
+                    --open;
+                }
+            } else if (n == 0 || (errno != EAGAIN && errno != EINTR)) {
+                std::cerr << "connection " << i << ": ended after " << got[i] << " of " << bytes << " bytes" << std::endl;
+                return 1;
+            }
+        }
+    }
+    std::printf("%.3f\n", std::chrono::duration<double>(Clock::now() - start).count());
     return 0;
 }
 
@@ -260,10 +357,14 @@ int main(int argc, char** argv) {
     if (mode == QLatin1String("concurrent") && a.size() == 5) {
         return concurrent(a[2].toInt(), a[3].toInt(), a[4].toLong());
     }
+    if (mode == QLatin1String("source"))
+        return source();
+    if (mode == QLatin1String("download") && a.size() == 5)
+        return download(a[2].toInt(), a[3].toInt(), a[4].toLong());
     if (mode == QLatin1String("latency") && a.size() == 4)
         return latency(a[2].toInt(), a[3].toInt());
     if (mode == QLatin1String("freeports") && a.size() == 3)
         return freePorts(a[2].toInt());
-    std::cerr << "usage: tunnel_bench serve|echo|concurrent|latency ..." << std::endl;
+    std::cerr << "usage: tunnel_bench serve|echo|concurrent|source|download|latency|freeports ..." << std::endl;
     return 2;
 }
