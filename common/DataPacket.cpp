@@ -1,5 +1,6 @@
 #include "DataPacket.h"
 
+#include <QCoreApplication>
 #include <QRegularExpression>
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
@@ -55,7 +56,7 @@ Result readField(QXmlStreamReader& r, DataPacket::Field& field) {
     const QXmlStreamAttributes a = r.attributes();
     field.name = a.value(QLatin1String("attrname")).toString();
     if (field.name.isEmpty()) {
-        return Result::failure(QStringLiteral("Data packet field without a name"));
+        return Result::failure(QCoreApplication::translate("DataPacket", "Data packet field without a name"));
     }
     const QString type = a.value(QLatin1String("fieldtype")).toString();
     if (type == QLatin1String("string") || type == kText) {
@@ -65,14 +66,17 @@ Result readField(QXmlStreamReader& r, DataPacket::Field& field) {
             a.value(QLatin1String("SUBTYPE")).compare(QLatin1String("Autoinc"), Qt::CaseInsensitive) == 0;
         field.type = autoInc ? DataPacket::FieldType::AutoInc : DataPacket::FieldType::Integer;
     } else {
-        return Result::failure(QStringLiteral("Data packet field %1 has an unknown type \"%2\"").arg(field.name, type));
+        return Result::failure(
+            QCoreApplication::translate("DataPacket", "Data packet field %1 has an unknown type \"%2\"")
+                .arg(field.name, type));
     }
     field.size = 0;
     if (a.hasAttribute(QLatin1String("WIDTH"))) {
         bool ok = false;
         field.size = a.value(QLatin1String("WIDTH")).toInt(&ok);
         if (!ok || field.size < 0) {
-            return Result::failure(QStringLiteral("Data packet field %1 has a bad width").arg(field.name));
+            return Result::failure(
+                QCoreApplication::translate("DataPacket", "Data packet field %1 has a bad width").arg(field.name));
         }
     }
     field.required = a.value(QLatin1String("required")) == QLatin1String("true");
@@ -81,7 +85,8 @@ Result readField(QXmlStreamReader& r, DataPacket::Field& field) {
 }
 
 Result unexpected(const QXmlStreamReader& r) {
-    return Result::failure(QStringLiteral("Not a data packet: unexpected element <%1>").arg(r.name().toString()));
+    return Result::failure(QCoreApplication::translate("DataPacket", "Not a data packet: unexpected element <%1>")
+                               .arg(r.name().toString()));
 }
 
 }  // namespace
@@ -114,7 +119,9 @@ QString DataPacket::trimTrailing(const QString& text) {
 Result DataPacket::checkValue(const Field& field, QVariant& value, qsizetype row) const {
     if (value.isNull()) {
         if (field.required) {
-            return Result::failure(QStringLiteral("Field %1 must have a value (row %2)").arg(field.name).arg(row + 1));
+            return Result::failure(QCoreApplication::translate("DataPacket", "Field %1 must have a value (row %2)")
+                                       .arg(field.name)
+                                       .arg(row + 1));
         }
         value = QVariant();
         return Result::success();
@@ -122,10 +129,11 @@ Result DataPacket::checkValue(const Field& field, QVariant& value, qsizetype row
     if (field.type == FieldType::Text) {
         const QString text = trimTrailing(value.toString());
         if (field.size > 0 && text.size() > field.size) {
-            return Result::failure(QStringLiteral("Value of field %1 is longer than %2 characters (row %3)")
-                                       .arg(field.name)
-                                       .arg(field.size)
-                                       .arg(row + 1));
+            return Result::failure(
+                QCoreApplication::translate("DataPacket", "Value of field %1 is longer than %2 characters (row %3)")
+                    .arg(field.name)
+                    .arg(field.size)
+                    .arg(row + 1));
         }
         value = text;
         return Result::success();
@@ -138,9 +146,10 @@ Result DataPacket::checkValue(const Field& field, QVariant& value, qsizetype row
     bool ok = false;
     const qlonglong number = text.toLongLong(&ok);
     if (!ok) {
-        return Result::failure(QStringLiteral("\"%1\" is not a valid integer value for field %2 (row %3)")
-                                   .arg(text, field.name)
-                                   .arg(row + 1));
+        return Result::failure(
+            QCoreApplication::translate("DataPacket", "\"%1\" is not a valid integer value for field %2 (row %3)")
+                .arg(text, field.name)
+                .arg(row + 1));
     }
     value = QVariant(number);
     return Result::success();
@@ -148,8 +157,9 @@ Result DataPacket::checkValue(const Field& field, QVariant& value, qsizetype row
 
 Result DataPacket::appendRow(const QVariantList& values) {
     if (values.size() != m_fields.size()) {
-        return Result::failure(
-            QStringLiteral("Row has %1 values for %2 fields").arg(values.size()).arg(m_fields.size()));
+        return Result::failure(QCoreApplication::translate("DataPacket", "Row has %1 values for %2 fields")
+                                   .arg(values.size())
+                                   .arg(m_fields.size()));
     }
     QVariantList row = values;
     for (int i = 0; i < m_fields.size(); ++i) {
@@ -224,7 +234,8 @@ Result DataPacket::write(QXmlStreamWriter& w) const {
     for (const Field& f : m_fields) {
         uint bad = 0;
         if (!xmlCanCarry(f.name, &bad)) {
-            return Result::failure(QStringLiteral("Field name holds a character that cannot be exported"));
+            return Result::failure(
+                QCoreApplication::translate("DataPacket", "Field name holds a character that cannot be exported"));
         }
         w.writeEmptyElement(QStringLiteral("FIELD"));
         w.writeAttribute(QStringLiteral("attrname"), f.name);
@@ -254,8 +265,9 @@ Result DataPacket::write(QXmlStreamWriter& w) const {
             const QString text = m_fields[i].type == FieldType::Text ? v.toString() : QString::number(v.toLongLong());
             uint bad = 0;
             if (!xmlCanCarry(text, &bad)) {
-                return Result::failure(QStringLiteral("Value of field %1 (row %2) holds character U+%3, which the "
-                                                      "packet cannot carry")
+                return Result::failure(QCoreApplication::translate("DataPacket",
+                                                                   "Value of field %1 (row %2) holds character U+%3, "
+                                                                   "which the packet cannot carry")
                                            .arg(m_fields[i].name)
                                            .arg(r + 1)
                                            .arg(bad, 4, 16, QLatin1Char('0')));
@@ -285,8 +297,9 @@ Result DataPacket::fromXml(const QByteArray& xml, DataPacket& out) {
     out = DataPacket();
     QXmlStreamReader r(xml);
     if (!r.readNextStartElement()) {
-        return Result::failure(r.hasError() ? QStringLiteral("Not a data packet: %1").arg(r.errorString())
-                                            : QStringLiteral("Not a data packet: empty document"));
+        return Result::failure(
+            r.hasError() ? QCoreApplication::translate("DataPacket", "Not a data packet: %1").arg(r.errorString())
+                         : QCoreApplication::translate("DataPacket", "Not a data packet: empty document"));
     }
     Result res = read(r, out);
     if (!res) {
@@ -295,11 +308,12 @@ Result DataPacket::fromXml(const QByteArray& xml, DataPacket& out) {
     while (!r.atEnd()) {
         r.readNext();
         if (r.isStartElement()) {
-            return Result::failure(QStringLiteral("Not a data packet: more than one root element"));
+            return Result::failure(
+                QCoreApplication::translate("DataPacket", "Not a data packet: more than one root element"));
         }
     }
     if (r.hasError()) {
-        return Result::failure(QStringLiteral("Not a data packet: %1").arg(r.errorString()));
+        return Result::failure(QCoreApplication::translate("DataPacket", "Not a data packet: %1").arg(r.errorString()));
     }
     return Result::success();
 }
@@ -307,7 +321,8 @@ Result DataPacket::fromXml(const QByteArray& xml, DataPacket& out) {
 Result DataPacket::read(QXmlStreamReader& r, DataPacket& out) {
     out = DataPacket();
     if (r.name() != kPacket) {
-        return Result::failure(QStringLiteral("Not a data packet: root element <%1>").arg(r.name().toString()));
+        return Result::failure(
+            QCoreApplication::translate("DataPacket", "Not a data packet: root element <%1>").arg(r.name().toString()));
     }
     bool haveMetadata = false;
     bool haveRows = false;
@@ -327,11 +342,13 @@ Result DataPacket::read(QXmlStreamReader& r, DataPacket& out) {
                         }
                         if (out.fieldIndex(field.name) >= 0) {
                             return Result::failure(
-                                QStringLiteral("Data packet field %1 appears twice").arg(field.name));
+                                QCoreApplication::translate("DataPacket", "Data packet field %1 appears twice")
+                                    .arg(field.name));
                         }
                         if (out.m_fields.size() >= kMaxFields) {
                             return Result::failure(
-                                QStringLiteral("Data packet has more than %1 fields").arg(kMaxFields));
+                                QCoreApplication::translate("DataPacket", "Data packet has more than %1 fields")
+                                    .arg(kMaxFields));
                         }
                         out.addField(field);
                     }
@@ -351,21 +368,25 @@ Result DataPacket::read(QXmlStreamReader& r, DataPacket& out) {
                 QVariantList row(out.m_fields.size());
                 const QXmlStreamAttributes attributes = r.attributes();
                 if (attributes.size() > out.m_fields.size() + 1) {
-                    return Result::failure(QStringLiteral("Row %1 has more values than fields").arg(rowNumber + 1));
+                    return Result::failure(
+                        QCoreApplication::translate("DataPacket", "Row %1 has more values than fields")
+                            .arg(rowNumber + 1));
                 }
                 for (const QXmlStreamAttribute& a : attributes) {
                     if (a.value().size() > kMaxValueChars) {
-                        return Result::failure(QStringLiteral("Value of field %1 in row %2 is too long")
-                                                   .arg(a.name().toString())
-                                                   .arg(rowNumber + 1));
+                        return Result::failure(
+                            QCoreApplication::translate("DataPacket", "Value of field %1 in row %2 is too long")
+                                .arg(a.name().toString())
+                                .arg(rowNumber + 1));
                     }
                     const int index = out.fieldIndex(a.name().toString());
                     if (index < 0) {
                         if (a.name() == QLatin1String("RowState")) {
                             continue;
                         }
-                        return Result::failure(
-                            QStringLiteral("Unknown field %1 in row %2").arg(a.name().toString()).arg(rowNumber + 1));
+                        return Result::failure(QCoreApplication::translate("DataPacket", "Unknown field %1 in row %2")
+                                                   .arg(a.name().toString())
+                                                   .arg(rowNumber + 1));
                     }
                     row[index] = a.value().toString();
                 }
@@ -383,10 +404,11 @@ Result DataPacket::read(QXmlStreamReader& r, DataPacket& out) {
         }
     }
     if (r.hasError()) {
-        return Result::failure(QStringLiteral("Not a data packet: %1").arg(r.errorString()));
+        return Result::failure(QCoreApplication::translate("DataPacket", "Not a data packet: %1").arg(r.errorString()));
     }
     if (!haveMetadata || !haveRows) {
-        return Result::failure(QStringLiteral("Not a data packet: metadata or row data missing"));
+        return Result::failure(
+            QCoreApplication::translate("DataPacket", "Not a data packet: metadata or row data missing"));
     }
     return Result::success();
 }

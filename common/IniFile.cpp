@@ -1,5 +1,6 @@
 #include "IniFile.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 
@@ -43,7 +44,8 @@ Result IniFile::load(const QString& fileName) {
         return Result::success();
     }
     if (!file.open(QIODevice::ReadOnly)) {
-        return Result::failure(QStringLiteral("Cannot read %1: %2").arg(fileName, file.errorString()));
+        return Result::failure(
+            QCoreApplication::translate("IniFile", "Cannot read %1: %2").arg(fileName, file.errorString()));
     }
     parse(file.readAll());
     return Result::success();
@@ -140,7 +142,8 @@ QString IniFile::value(const QString& section, const QString& key, const QString
 
 Result IniFile::setValue(const QString& section, const QString& key, const QString& value) {
     if (value.contains(QLatin1Char('\n')) || value.contains(QLatin1Char('\r'))) {
-        return Result::failure(QStringLiteral("The value of %1 must be a single line.").arg(key));
+        return Result::failure(
+            QCoreApplication::translate("IniFile", "The value of %1 must be a single line.").arg(key));
     }
     qsizetype header = sectionLine(section);
     if (header < 0) {

@@ -1,5 +1,6 @@
 #include "PacketEnvelope.h"
 
+#include <QCoreApplication>
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 
@@ -48,12 +49,14 @@ Result PacketEnvelope::parse(const QByteArray& xml, const QString& root, Parsed&
     out = Parsed();
     QXmlStreamReader r(xml);
     if (!r.readNextStartElement()) {
-        return Result::failure(r.hasError() ? QStringLiteral("Malformed request: %1").arg(r.errorString())
-                                            : QStringLiteral("Malformed request: empty document"));
+        return Result::failure(
+            r.hasError() ? QCoreApplication::translate("PacketEnvelope", "Malformed request: %1").arg(r.errorString())
+                         : QCoreApplication::translate("PacketEnvelope", "Malformed request: empty document"));
     }
     if (r.name() != root) {
         return Result::failure(
-            QStringLiteral("Malformed request: <%1> expected, <%2> found").arg(root, r.name().toString()));
+            QCoreApplication::translate("PacketEnvelope", "Malformed request: <%1> expected, <%2> found")
+                .arg(root, r.name().toString()));
     }
     while (r.readNextStartElement()) {
         const QString name = r.name().toString();
@@ -63,7 +66,8 @@ Result PacketEnvelope::parse(const QByteArray& xml, const QString& root, Parsed&
             continue;
         }
         if (out.parts.contains(name)) {
-            return Result::failure(QStringLiteral("Malformed request: part %1 appears twice").arg(name));
+            return Result::failure(
+                QCoreApplication::translate("PacketEnvelope", "Malformed request: part %1 appears twice").arg(name));
         }
         out.parts.append(name);
         if (r.readNextStartElement()) {
@@ -74,22 +78,26 @@ Result PacketEnvelope::parse(const QByteArray& xml, const QString& root, Parsed&
             }
             out.packets.insert(name, std::move(packet));
             if (r.readNextStartElement()) {
-                return Result::failure(
-                    QStringLiteral("Malformed request: part %1 holds more than one packet").arg(name));
+                return Result::failure(QCoreApplication::translate(
+                                           "PacketEnvelope", "Malformed request: part %1 holds more than one packet")
+                                           .arg(name));
             }
         }
     }
     if (r.hasError()) {
-        return Result::failure(QStringLiteral("Malformed request: %1").arg(r.errorString()));
+        return Result::failure(
+            QCoreApplication::translate("PacketEnvelope", "Malformed request: %1").arg(r.errorString()));
     }
     while (!r.atEnd()) {
         r.readNext();
         if (r.isStartElement()) {
-            return Result::failure(QStringLiteral("Malformed request: more than one root element"));
+            return Result::failure(
+                QCoreApplication::translate("PacketEnvelope", "Malformed request: more than one root element"));
         }
     }
     if (r.hasError()) {
-        return Result::failure(QStringLiteral("Malformed request: %1").arg(r.errorString()));
+        return Result::failure(
+            QCoreApplication::translate("PacketEnvelope", "Malformed request: %1").arg(r.errorString()));
     }
     return Result::success();
 }

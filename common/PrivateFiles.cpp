@@ -1,5 +1,6 @@
 #include "PrivateFiles.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -57,17 +58,19 @@ void PrivateFiles::restrictProcess() {
 
 Result PrivateFiles::makeFolder(const QString& folder) {
     if (!QDir().mkpath(folder)) {
-        return Result::failure(QStringLiteral("Cannot create the folder %1").arg(folder));
+        return Result::failure(QCoreApplication::translate("PrivateFiles", "Cannot create the folder %1").arg(folder));
     }
     if (!QFile::setPermissions(folder, kFolder)) {
-        return Result::failure(QStringLiteral("Cannot make the folder %1 private").arg(folder));
+        return Result::failure(
+            QCoreApplication::translate("PrivateFiles", "Cannot make the folder %1 private").arg(folder));
     }
     return Result::success();
 }
 
 Result PrivateFiles::makeFile(const QString& file) {
     if (!QFile::setPermissions(file, kFile)) {
-        return Result::failure(QStringLiteral("Cannot make the file %1 private").arg(file));
+        return Result::failure(
+            QCoreApplication::translate("PrivateFiles", "Cannot make the file %1 private").arg(file));
     }
     return Result::success();
 }
@@ -75,7 +78,8 @@ Result PrivateFiles::makeFile(const QString& file) {
 Result PrivateFiles::createEmpty(const QString& file) {
     QFile f(file);
     if (!f.open(QIODevice::WriteOnly | QIODevice::NewOnly, kFile)) {
-        return Result::failure(QStringLiteral("Cannot create %1: %2").arg(file, f.errorString()));
+        return Result::failure(
+            QCoreApplication::translate("PrivateFiles", "Cannot create %1: %2").arg(file, f.errorString()));
     }
     return Result::success();
 }

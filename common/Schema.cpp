@@ -1,5 +1,6 @@
 #include "Schema.h"
 
+#include <QCoreApplication>
 #include <QMap>
 #include <QMutex>
 #include <QMutexLocker>
@@ -231,11 +232,13 @@ Result Schema::checkIsOurs(SqlDatabase& db) {
         if (type == QLatin1String("table")) {
             if (sql.contains(QLatin1String("VIRTUAL"), Qt::CaseInsensitive) &&
                 sql.trimmed().startsWith(QLatin1String("CREATE VIRTUAL"), Qt::CaseInsensitive)) {
-                return Result::failure(QStringLiteral("Not a Tarnwick database: virtual table %1").arg(name));
+                return Result::failure(
+                    QCoreApplication::translate("Schema", "Not a Tarnwick database: virtual table %1").arg(name));
             }
             if (!tableNames().contains(name, Qt::CaseInsensitive) &&
                 name.compare(QLatin1String("sqlite_sequence"), Qt::CaseInsensitive) != 0) {
-                return Result::failure(QStringLiteral("Not a Tarnwick database: unknown table %1").arg(name));
+                return Result::failure(
+                    QCoreApplication::translate("Schema", "Not a Tarnwick database: unknown table %1").arg(name));
             }
             hasTunnels = hasTunnels || name.compare(QLatin1String("tarnwick"), Qt::CaseInsensitive) == 0;
         } else if (type == QLatin1String("index")) {
@@ -243,25 +246,28 @@ Result Schema::checkIsOurs(SqlDatabase& db) {
             const bool knownName = kIndexNames.contains(name, Qt::CaseInsensitive) ||
                                    name.startsWith(QLatin1String("sqlite_autoindex_"), Qt::CaseInsensitive);
             if (!ownTable || !knownName) {
-                return Result::failure(QStringLiteral("Not a Tarnwick database: unknown index %1").arg(name));
+                return Result::failure(
+                    QCoreApplication::translate("Schema", "Not a Tarnwick database: unknown index %1").arg(name));
             }
         } else {
-            return Result::failure(QStringLiteral("Not a Tarnwick database: %1 %2").arg(type, name));
+            return Result::failure(
+                QCoreApplication::translate("Schema", "Not a Tarnwick database: %1 %2").arg(type, name));
         }
     }
     if (!q.status()) {
         return Result::failure(q.status().error());
     }
     if (!hasTunnels) {
-        return Result::failure(QStringLiteral("Not a Tarnwick database: no tunnel table"));
+        return Result::failure(QCoreApplication::translate("Schema", "Not a Tarnwick database: no tunnel table"));
     }
     SqlStatement check(db, QStringLiteral("PRAGMA quick_check"));
     if (!check.next()) {
-        return Result::failure(check.status().ok() ? QStringLiteral("Integrity check failed") : check.status().error());
+        return Result::failure(check.status().ok() ? QCoreApplication::translate("Schema", "Integrity check failed")
+                                                   : check.status().error());
     }
     const QString verdict = check.value(0).toString();
     if (verdict != QLatin1String("ok")) {
-        return Result::failure(QStringLiteral("Damaged database: %1").arg(verdict));
+        return Result::failure(QCoreApplication::translate("Schema", "Damaged database: %1").arg(verdict));
     }
     return Result::success();
 }
@@ -309,8 +315,9 @@ Result Schema::checkShape(SqlDatabase& db) {
         if (reference.isEmpty()) {
             QTemporaryDir dir;
             SqlDatabase ref;
-            Result r = dir.isValid() ? ref.openPlain(dir.filePath(QStringLiteral("shape.db3")))
-                                     : Result::failure(QStringLiteral("Cannot create a temporary folder"));
+            Result r = dir.isValid()
+                           ? ref.openPlain(dir.filePath(QStringLiteral("shape.db3")))
+                           : Result::failure(QCoreApplication::translate("Schema", "Cannot create a temporary folder"));
             if (r) {
                 r = createMainTables(ref);
             }
@@ -334,15 +341,18 @@ Result Schema::checkShape(SqlDatabase& db) {
     for (auto it = reference.constBegin(); it != reference.constEnd(); ++it) {
         const auto found = shape.constFind(it.key());
         if (found == shape.constEnd()) {
-            return Result::failure(QStringLiteral("Not a Tarnwick database: no %1").arg(it.key()));
+            return Result::failure(
+                QCoreApplication::translate("Schema", "Not a Tarnwick database: no %1").arg(it.key()));
         }
         if (*found != it.value()) {
-            return Result::failure(QStringLiteral("Not a Tarnwick database: %1 has another shape").arg(it.key()));
+            return Result::failure(
+                QCoreApplication::translate("Schema", "Not a Tarnwick database: %1 has another shape").arg(it.key()));
         }
     }
     for (auto it = shape.constBegin(); it != shape.constEnd(); ++it) {
         if (!reference.contains(it.key())) {
-            return Result::failure(QStringLiteral("Not a Tarnwick database: unknown %1").arg(it.key()));
+            return Result::failure(
+                QCoreApplication::translate("Schema", "Not a Tarnwick database: unknown %1").arg(it.key()));
         }
     }
     return Result::success();

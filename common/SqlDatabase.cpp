@@ -1,5 +1,6 @@
 #include "SqlDatabase.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 
 #include "KeyDerivations.h"
@@ -44,6 +45,7 @@ Result SqlDatabase::openPlain(const QString& fileName, OpenMode mode) {
 
 Result SqlDatabase::openFile(const QString& fileName, const QByteArray* key, OpenMode mode) {
     close();
+    m_keyRefused = false;
     int flags = SQLITE_OPEN_READWRITE;
     if (mode == OpenMode::ReadWriteCreate) {
         flags |= SQLITE_OPEN_CREATE;
@@ -55,7 +57,8 @@ Result SqlDatabase::openFile(const QString& fileName, const QByteArray* key, Ope
         // Created empty and private first; SQLite gives its journal the same permissions.
         Result created = PrivateFiles::createEmpty(fileName);
         if (!created) {
-            return Result::failure(QStringLiteral("Cannot open database %1: %2").arg(fileName, created.error()));
+            return Result::failure(QCoreApplication::translate("SqlDatabase", "Cannot open database %1: %2")
+                                       .arg(fileName, created.error()));
         }
     }
     sqlite3* db = nullptr;
@@ -63,7 +66,8 @@ Result SqlDatabase::openFile(const QString& fileName, const QByteArray* key, Ope
     if (rc != SQLITE_OK) {
         const QString text = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(rc));
         sqlite3_close(db);
-        return Result::failure(QStringLiteral("Cannot open database %1: %2").arg(fileName, text));
+        return Result::failure(
+            QCoreApplication::translate("SqlDatabase", "Cannot open database %1: %2").arg(fileName, text));
     }
     // A plain file gets no key at all (SQLCipher refuses an empty one).
     if (key) {
@@ -82,10 +86,13 @@ Result SqlDatabase::openFile(const QString& fileName, const QByteArray* key, Ope
     if (rc != SQLITE_OK) {
         QString text = QString::fromUtf8(sqlite3_errmsg(db));
         if (rc == SQLITE_NOTADB) {
-            text += QStringLiteral(" (wrong database password, or not a database file)");
+            m_keyRefused = key != nullptr;
+            text = QCoreApplication::translate("SqlDatabase", "%1 (wrong database password, or not a database file)")
+                       .arg(text);
         }
         sqlite3_close(db);
-        return Result::failure(QStringLiteral("Cannot open database %1: %2").arg(fileName, text));
+        return Result::failure(
+            QCoreApplication::translate("SqlDatabase", "Cannot open database %1: %2").arg(fileName, text));
     }
     m_db = db;
     m_fileName = fileName;
@@ -103,7 +110,7 @@ void SqlDatabase::close() {
 
 Result SqlDatabase::exec(const QString& sql) {
     if (!m_db) {
-        return Result::failure(QStringLiteral("Database is not open"));
+        return Result::failure(QCoreApplication::translate("SqlDatabase", "Database is not open"));
     }
     char* message = nullptr;
     const int rc = sqlite3_exec(m_db, sql.toUtf8().constData(), nullptr, nullptr, &message);
@@ -171,7 +178,8 @@ SqlTransaction::~SqlTransaction() {
 
 Result SqlTransaction::commit() {
     if (!m_active) {
-        return m_begun.ok() ? Result::failure(QStringLiteral("Transaction already ended")) : m_begun;
+        return m_begun.ok() ? Result::failure(QCoreApplication::translate("SqlDatabase", "Transaction already ended"))
+                            : m_begun;
     }
     Result r = m_db.commit();
     if (r.ok()) {

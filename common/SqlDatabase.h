@@ -34,6 +34,9 @@ public:
     Result openPlain(const QString& fileName, OpenMode mode = OpenMode::ReadWriteCreate);
     void close();
     bool isOpen() const { return m_db != nullptr; }
+    // After a failed open: the key did not read the file. The engine cannot tell a wrong password from a
+    // file that is no database at all.
+    bool keyRefused() const { return m_keyRefused; }
     const QString& fileName() const { return m_fileName; }
 
     // Runs SQL without parameters (several statements allowed).
@@ -62,6 +65,7 @@ private:
 
     sqlite3* m_db = nullptr;
     QString m_fileName;
+    bool m_keyRefused = false;
     friend class SqlStatement;
 };
 

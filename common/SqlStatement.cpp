@@ -1,5 +1,7 @@
 #include "SqlStatement.h"
 
+#include <QCoreApplication>
+
 #include "SqlCipher.h"
 #include "SqlDatabase.h"
 
@@ -50,7 +52,7 @@ Result SqlStatement::ensurePrepared() {
         return Result::success();
     }
     if (!m_db.handle()) {
-        return Result::failure(QStringLiteral("Database is not open"));
+        return Result::failure(QCoreApplication::translate("SqlStatement", "Database is not open"));
     }
     const QByteArray sql = m_sql.toUtf8();
     const char* tail = nullptr;
@@ -60,7 +62,7 @@ Result SqlStatement::ensurePrepared() {
         return Result::failure(m_db.describe(rc));
     }
     if (!m_stmt) {
-        return Result::failure(QStringLiteral("Empty SQL statement"));
+        return Result::failure(QCoreApplication::translate("SqlStatement", "Empty SQL statement"));
     }
     m_done = false;
     return Result::success();
@@ -85,7 +87,8 @@ Result SqlStatement::bind(const QString& name, const QVariant& value) {
         }
     }
     if (index == 0) {
-        return Result::failure(QStringLiteral("No parameter %1 in statement").arg(parameter));
+        return Result::failure(
+            QCoreApplication::translate("SqlStatement", "No parameter %1 in statement").arg(parameter));
     }
     int rc = SQLITE_OK;
     // A null QString (as opposed to an empty one) is NULL too.

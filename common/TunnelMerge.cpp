@@ -1,5 +1,6 @@
 #include "TunnelMerge.h"
 
+#include <QCoreApplication>
 #include <QHash>
 
 #include "DataPacket.h"
@@ -21,19 +22,25 @@ Result checkColumns(const DataPacket& packet, const QString& what, const QString
     for (const QString& name : integers) {
         const int i = packet.fieldIndex(name);
         if (i < 0) {
-            return Result::failure(QStringLiteral("The %1 packet has no field %2").arg(what, name));
+            return Result::failure(
+                QCoreApplication::translate("TunnelMerge", "The %1 packet has no field %2").arg(what, name));
         }
         if (!packet.isIntegerField(i)) {
-            return Result::failure(QStringLiteral("Field %1 of the %2 packet is not an integer field").arg(name, what));
+            return Result::failure(
+                QCoreApplication::translate("TunnelMerge", "Field %1 of the %2 packet is not an integer field")
+                    .arg(name, what));
         }
     }
     for (const QString& name : texts) {
         const int i = packet.fieldIndex(name);
         if (i < 0) {
-            return Result::failure(QStringLiteral("The %1 packet has no field %2").arg(what, name));
+            return Result::failure(
+                QCoreApplication::translate("TunnelMerge", "The %1 packet has no field %2").arg(what, name));
         }
         if (packet.isIntegerField(i)) {
-            return Result::failure(QStringLiteral("Field %1 of the %2 packet is not a text field").arg(name, what));
+            return Result::failure(
+                QCoreApplication::translate("TunnelMerge", "Field %1 of the %2 packet is not a text field")
+                    .arg(name, what));
         }
     }
     return Result::success();
@@ -73,10 +80,11 @@ Result TunnelMerge::readPackets(SqlDatabase& db, DataPacket& tunnels, DataPacket
 }
 
 Result TunnelMerge::checkPackets(const DataPacket& tunnels, const DataPacket& logins) {
-    Result r = checkColumns(tunnels, QStringLiteral("tunnel"), QStringList{QStringLiteral("OLDID")} + kTunnelInteger,
-                            kTunnelText);
+    Result r = checkColumns(tunnels, QCoreApplication::translate("TunnelMerge", "tunnel"),
+                            QStringList{QStringLiteral("OLDID")} + kTunnelInteger, kTunnelText);
     if (r) {
-        r = checkColumns(logins, QStringLiteral("logins"), {QStringLiteral("TUNNELID")}, kLoginText);
+        r = checkColumns(logins, QCoreApplication::translate("TunnelMerge", "logins"), {QStringLiteral("TUNNELID")},
+                         kLoginText);
     }
     return r;
 }

@@ -89,7 +89,7 @@ DatabaseBackup::RestoreOutcome DatabaseBackup::restore(TDMData& data, const QStr
         if (!r) {
             // The engine cannot tell another password from a file that is no database at all; a file that
             // reads but is damaged is no question of passwords.
-            const bool keyRefused = r.error().contains(QLatin1String("wrong database password"));
+            const bool keyRefused = probe.keyRefused();
             if (sourcePassword.isEmpty() && keyRefused) {
                 return {Outcome::Kind::NeedsPassword, r.error(), QString()};
             }

@@ -10,7 +10,9 @@
 #include "DataExchange.h"
 #include "ExchangeData.h"
 #include "ScriptedDialogs.h"
+#include "SqlDatabase.h"
 #include "StoreFixture.h"
+#include "TDMData.h"
 #include "TempFolder.h"
 #include "Translations.h"
 
@@ -119,6 +121,71 @@ TEST_F(DatabaseCommandsTest, ImportRefusalReasonSpeaksTheInterfaceLanguage) {
     }
     EXPECT_EQ(stops, 0);
     EXPECT_EQ(f.count(QStringLiteral("tarnwick")), 0);
+}
+
+// The reasons a restore is refused come from the store's own checks and read in the interface language;
+// a backup with another password asks for it in either language.
+TEST_F(DatabaseCommandsTest, RestoreRefusalReasonSpeaksTheInterfaceLanguage) {
+    const QString strange = files.file("strange_BACKUP.abs");
+    {
+        SqlDatabase other;
+        ASSERT_TRUE(other.open(strange, f.data().password()));
+        ASSERT_TRUE(other.exec(QStringLiteral("create table notes (line varchar(80))")));
+    }
+    TempFolder otherHome;
+    TDMData locked(otherHome.path(), QStringLiteral("old password"));
+    ASSERT_TRUE(locked.CreateDataBase(true));
+    const QString foreign = files.file("locked_BACKUP.abs");
+    ASSERT_TRUE(QFile::copy(locked.databaseFileName(), foreign));
+    f.addTunnel(QStringLiteral("kept"), 1001);
+
+    const struct {
+        int language;
+        QString notOurs;
+        QString wrongPassword;
+        QString wrongPasswordReason;
+    } cases[] = {
+        {0,
+         QStringLiteral("Restore failed.\n") + strange +
+             QStringLiteral(" is not a usable Tarnwick database: Not a Tarnwick database: unknown table notes"),
+         QStringLiteral("Restore failed.\n") + foreign +
+             QStringLiteral(" does not open with the given password: Cannot open database "),
+         QStringLiteral(" (wrong database password, or not a database file)")},
+        {1,
+         QStringLiteral("Възстановяването не беше успешно.\n") + strange +
+             QStringLiteral(" не е използваема база данни на Tarnwick: Това не е база данни на Tarnwick: непозната "
+                            "таблица notes"),
+         QStringLiteral("Възстановяването не беше успешно.\n") + foreign +
+             QStringLiteral(" не се отваря с дадената парола: Базата данни "),
+         QStringLiteral(" (грешна парола за базата данни или файлът не е база данни)")},
+    };
+    for (const auto& c : cases) {
+        Translations::apply(c.language);
+        dialogs.clear();
+        dialogs.answerFile(strange);
+        dialogs.answer(Dialogs::Yes);
+        commands->Restore1Click(nullptr);
+        ASSERT_EQ(dialogs.asked().size(), 2) << c.language;
+        EXPECT_EQ(dialogs.asked()[1].kind, Dialogs::Kind::Error);
+        EXPECT_EQ(dialogs.asked()[1].text, c.notOurs);
+
+        dialogs.clear();
+        dialogs.answerFile(foreign);
+        dialogs.answer(Dialogs::Yes);
+        dialogs.onDialog(QStringLiteral("TFrmBackupPassword"), [](QDialog& d) {
+            d.findChild<QLineEdit*>(QStringLiteral("EdPassword"))->setText(QStringLiteral("wrong"));
+            d.findChild<QPushButton*>(QStringLiteral("BOK"))->click();
+        });
+        const qsizetype shown = dialogs.dialogsShown().size();
+        commands->Restore1Click(nullptr);
+        ASSERT_EQ(dialogs.dialogsShown().size(), shown + 1) << c.language;
+        EXPECT_EQ(dialogs.dialogsShown().last(), QStringLiteral("TFrmBackupPassword"));
+        ASSERT_EQ(dialogs.asked().size(), 2) << c.language;
+        const QString text = dialogs.asked()[1].text;
+        EXPECT_TRUE(text.startsWith(c.wrongPassword)) << text.toStdString();
+        EXPECT_TRUE(text.endsWith(c.wrongPasswordReason)) << text.toStdString();
+    }
+    EXPECT_EQ(f.count(QStringLiteral("tarnwick")), 1);
 }
 
 // A duplicate tunnel name fails with "Import failed." and the reason, before any tunnel is stopped, and

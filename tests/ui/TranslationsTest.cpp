@@ -53,7 +53,7 @@ QList<TsMessage> readTs(const QString& path) {
 }  // namespace
 
 // Every text of the desktop program marked for translation has a finished Bulgarian translation in one of
-// the translations/*_bg.ts files.
+// the translations/*_bg.ts files; the shared library's error texts reach the desktop's boxes too.
 TEST(Translations, EveryTranslatableTextHasBulgarian) {
     const QString source = QStringLiteral(TARNWICK_SOURCE_DIR);
     TempFolder tmp;
@@ -61,7 +61,8 @@ TEST(Translations, EveryTranslatableTextHasBulgarian) {
     QByteArray output;
     ASSERT_EQ(runProgram(QStringLiteral(TARNWICK_LUPDATE),
                          {QStringLiteral("-silent"), QStringLiteral("-locations"), QStringLiteral("none"),
-                          source + QStringLiteral("/desktop"), QStringLiteral("-ts"), extracted},
+                          source + QStringLiteral("/desktop"), source + QStringLiteral("/common"),
+                          QStringLiteral("-ts"), extracted},
                          {}, &output),
               0)
         << output.constData();
