@@ -36,6 +36,11 @@ public:
         }
         m_keyring.write("keyring password for tests");
         m_keyring.closeWriteChannel();
+        // Nothing asks for the secret service before it has registered: a call to a name nobody owns yet
+        // makes the bus start a service of its own for it (from the system's activation files), and that
+        // call can then wait for the bus's 25 s time-out.
+        if (!QTest::qWaitFor([] { return serviceRegistered(); }, 20000))
+            m_error = QStringLiteral("the secret service did not register on the bus");
     }
     ~SecretService() {
         for (QProcess* p : {&m_keyring, &m_bus}) {
@@ -49,6 +54,16 @@ public:
         }
     }
     const QString& error() const { return m_error; }
+
+private:
+    static bool serviceRegistered() {
+        QProcess ask;
+        ask.start(QStringLiteral("dbus-send"),
+                  {QStringLiteral("--session"), QStringLiteral("--print-reply"), QStringLiteral("--dest=org.freedesktop.DBus"),
+                   QStringLiteral("/org/freedesktop/DBus"), QStringLiteral("org.freedesktop.DBus.NameHasOwner"),
+                   QStringLiteral("string:org.freedesktop.secrets")});
+        return ask.waitForFinished(5000) && ask.readAllStandardOutput().contains("boolean true");
+    }
 
 private:
     TempFolder m_home;

@@ -213,16 +213,23 @@ QList<qint64> SshdServer::descendants(qint64 root) const {
 void SshdServer::killNewestConnection() {
     if (m_process.state() == QProcess::NotRunning)
         return;
-    // sshd's own children, one per connection: the newest has the highest number.
+    // sshd's own children, one per connection: the newest started last (process numbers wrap around).
     qint64 newest = 0;
+    qint64 newestStart = -1;
     for (const qint64 pid : descendants()) {
         QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
         if (!stat.open(QIODevice::ReadOnly))
             continue;
         const QByteArray text = stat.readAll();
+        // After the name: state, parent, ... and the start time, the 20th field from there.
         const QList<QByteArray> fields = text.mid(text.lastIndexOf(')') + 2).split(' ');
-        if (fields.size() > 1 && fields.at(1).toLongLong() == m_process.processId())
-            newest = std::max(newest, pid);
+        if (fields.size() > 19 && fields.at(1).toLongLong() == m_process.processId()) {
+            const qint64 started = fields.at(19).toLongLong();
+            if (started > newestStart || (started == newestStart && pid > newest)) {
+                newest = pid;
+                newestStart = started;
+            }
+        }
     }
     if (!newest)
         return;
