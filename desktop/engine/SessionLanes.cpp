@@ -124,12 +124,17 @@ std::vector<HandedConnection> SessionLanes::balance(int ownBusy, int ownConnecti
         else if (now - lane->idleSince >= kIdleClose)
             stop(*lane);
     }
-    if (busy >= kBusyToOpen && !opening && live < m_maxExtra && now >= m_retryAfter && !m_hostKey.isEmpty())
+    m_busy = busy >= kBusyToOpen;
+    if (m_busy && !opening && live < m_maxExtra && now >= m_retryAfter && !m_hostKey.isEmpty())
         open();
     return orphans;
 }
 
 bool SessionLanes::route(const HandedConnection& connection, int ownConnections) {
+    // Once the forward is no longer busy, new connections stay with its own session (no hand-over between
+    // threads on their way) and the extra sessions drain and close.
+    if (!m_busy)
+        return false;
     Lane* best = nullptr;
     int least = ownConnections;
     for (auto& lane : m_lanes) {

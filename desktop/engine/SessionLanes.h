@@ -11,9 +11,9 @@
 #include "SshForward.h"
 
 // The extra SSH sessions of one forward, each relaying on a thread of its own. One opens while the forward
-// carries several busy connections (up to `maxExtra`); new connections then go to the session that carries
-// the fewest, and an extra session closes once it carries none and the forward is no longer busy. Connections
-// never move between sessions. An extra session logs in with the forward's credentials and takes only the
+// carries several busy connections (up to `maxExtra`); while it does, new connections go to the session that
+// carries the fewest, and an extra session closes once it carries none and the forward is no longer busy.
+// Connections never move between sessions. An extra session logs in with the forward's credentials and takes only the
 // host key the forward's own session verified: it asks nothing, and one that fails or drops is left out
 // silently (another opens later if the forward is still busy). Used on the forward's relay thread only.
 class SessionLanes {
@@ -31,8 +31,8 @@ public:
     // After each count of the forward's busy connections: opens or closes extra sessions. Returns the
     // connections handed to sessions that ended before taking them (the caller relays them).
     std::vector<HandedConnection> balance(int ownBusy, int ownConnections);
-    // Hands a new connection to the extra session carrying the fewest, when it carries fewer than the
-    // forward's own session (`ownConnections`). False: the caller keeps it.
+    // While the forward is busy, hands a new connection to the extra session carrying the fewest, when it
+    // carries fewer than the forward's own session (`ownConnections`). False: the caller keeps it.
     bool route(const HandedConnection& connection, int ownConnections);
 
     // Extra sessions are opened when at least this many connections are busy at once.
@@ -60,4 +60,5 @@ private:
     QString m_passphrase;
     std::vector<std::unique_ptr<Lane>> m_lanes;
     std::chrono::steady_clock::time_point m_retryAfter;
+    bool m_busy = false;  // at the last count, at least kBusyToOpen connections were busy
 };
