@@ -14,10 +14,7 @@ bin="$build/bin/recovery_bench"
 outage=${TUNNEL_RECOVERY_OUTAGE:-10}
 rounds=${TUNNEL_RECOVERY_ROUNDS:-5}
 parts=" ${TUNNEL_RECOVERY_PARTS:-recovery detection} "
-need_test_user "tunnel recovery benchmarks" || exit 0
-need_programs "tunnel recovery benchmarks" "$bin" "$ports_bin" || exit 1
-
-tmp=$(mktemp -d /tmp/tunnel-recovery.XXXXXX)
+bench_open "tunnel recovery benchmarks" tunnel-recovery "$bin" "$ports_bin"
 pids=()
 groups=()
 sshd_pid=

@@ -11,11 +11,7 @@ bin="$build/bin/startall_bench"
 count=${TUNNEL_STARTALL_COUNT:-100}
 rounds=${TUNNEL_STARTALL_ROUNDS:-3}
 label="tunnel_start_all_${count} (median of $rounds, min-max)"
-need_test_user "$label" || exit 0
-need_programs "$label" "$bin" "$ports_bin" || exit 1
-
-tmp=$(mktemp -d /tmp/tunnel-startall.XXXXXX)
-chmod 0700 "$tmp"
+bench_open "$label" tunnel-startall "$bin" "$ports_bin"
 pids=()
 cleanup() {
     for p in "${pids[@]}"; do kill "$p" 2>/dev/null; done

@@ -7,6 +7,9 @@
 # and offers
 #   need_programs WHAT PROGRAM...   fails, saying "WHAT: missing PROGRAM (build first)", when a PROGRAM is
 #                                   not built
+#   bench_open WHAT NAME PROGRAM... the checks every such benchmark starts with: ends the script (status 0)
+#                                   without the test user, (status 1) without a PROGRAM; then sets `tmp`, a
+#                                   private scratch folder /tmp/NAME.XXXXXX
 
 # shellcheck source=bench/lib/sshd.sh disable=SC2154 # root comes from the script that sources this file
 source "$root/bench/lib/sshd.sh"
@@ -28,4 +31,13 @@ need_programs() {
             return 1
         fi
     done
+}
+
+bench_open() {
+    local what=$1 name=$2
+    shift 2
+    need_test_user "$what" || exit 0
+    need_programs "$what" "$@" || exit 1
+    tmp=$(mktemp -d "/tmp/$name.XXXXXX") || exit 1
+    chmod 0700 "$tmp"
 }
